@@ -1,0 +1,3 @@
+#include "core/run_flags.h"
+
+RunFlagsState RunFlags;

@@ -1,0 +1,13 @@
+// Start-up, the main cycle and the end of work.
+#pragma once
+
+#include <string>
+
+extern std::string StartDirectory;
+
+void StartUp();
+[[noreturn]] void MainCycle();
+// Run by the main menu on "Конец работы"; does not return.
+[[noreturn]] void EndOfWork();
+// The whole program: StartUp, then MainCycle.
+void RunProgram();

@@ -1,0 +1,10 @@
+// Opening and closing the text file to print (the reader and page index are
+// declared in text_reader.h).
+#pragma once
+
+#include <string>
+
+extern std::string FileName;
+
+void OpenTextFile();
+void CloseTextFile();

@@ -1,0 +1,66 @@
+// DOS file, directory and drive services over the host file system.
+//
+// Names and paths are in code page 866 and DOS style ("C:\home\anna\x.txt",
+// relative names against the current directory of the current drive). Every
+// failure is a DOS error number: 2 file not found, 3 path not found, 4 too
+// many open files, 5 access denied, 6 invalid handle, 15 invalid drive,
+// 18 no more files, 21 drive not ready, 29 write fault, 30 read fault.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform::dos {
+
+using Handle = int;
+inline constexpr Handle kNoHandle = -1;
+
+// Files. Open for reading; create (or truncate) for writing. Creating
+// "LPT1".."LPT3" (any case, any folder) opens that printer port's DOS
+// character device: its writes go to the port and fail while the port's
+// status is not ready.
+int Open(const std::string& name, Handle& handle);
+int Create(const std::string& name, Handle& handle);
+// Reads up to size bytes; read_count tells how many came (0 at the end).
+int Read(Handle handle, std::span<std::uint8_t> buffer, std::size_t& read_count);
+int Write(Handle handle, std::span<const std::uint8_t> bytes);
+int Seek(Handle handle, std::uint64_t offset);
+int FileSize(Handle handle, std::uint64_t& size);
+int Close(Handle handle);
+// Number of Read and Seek calls since the start (tests count them).
+std::uint64_t ReadCalls();
+std::uint64_t SeekCalls();
+
+// Directory search. Attribute bits: 01h read-only, 02h hidden, 04h system,
+// 08h volume label, 10h directory, 20h archive.
+struct SearchRecord {
+  std::string name;         // code page 866, kept whole however long
+  std::uint8_t attribute = 0;
+  std::uint64_t size = 0;
+  int search_id = -1;       // machine-side state of the search
+};
+// Over the current directory of the current drive (pattern "*.*" or a name);
+// mask as DOS: normal files always, plus hidden/system/directory when asked.
+// Returns 18 when nothing more is found.
+int FindFirst(const std::string& pattern, std::uint8_t attribute_mask, SearchRecord& record);
+int FindNext(SearchRecord& record);
+
+// Drives: letters 'A'..'Z'; drive number 0 = current, 1 = A, 2 = B, ...
+char CurrentDrive();
+int SelectDrive(char letter);
+// Full current directory of a drive, as "C:\home\anna" (the root is "C:\").
+int GetCurrentDirectory(int drive_number, std::string& path);
+// Changes the current directory of the drive the path names (or of the
+// current drive); ".." goes up. Does not change the current drive.
+int ChangeDirectory(const std::string& path);
+// Removable-media query (int 21h, 44h/08h): 0 removable, 1 fixed; an unmapped
+// drive gives 15 (invalid drive).
+int RemovableMediaQuery(int drive_number);
+// BIOS disk service (int 13h): reset (function 0) and read one sector
+// (function 2) of a BIOS drive (0 = A, 1 = B, 2 = the third letter, ...).
+// The result is the AH status: 0 when the read succeeded.
+int ResetDisk(int bios_drive);
+int ReadSector(int bios_drive);
+
+}  // namespace platform::dos

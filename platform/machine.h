@@ -1,0 +1,70 @@
+// Setting up the machine: drives, printer ports, the screen adapter, and the
+// run of the program on it. Used by the program's entry point and by tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Where a printer port's bytes go.
+class PrinterSink {
+ public:
+  virtual ~PrinterSink() = default;
+  // Takes as many of the bytes as it can now and says how many it took; a
+  // sink that takes fewer keeps the port "not ready" until the rest is taken.
+  virtual std::size_t Accept(const std::uint8_t* bytes, std::size_t count) = 0;
+  // Status bits the sink adds (e.g. out of paper from a device); 0 if none.
+  virtual std::uint8_t StatusFlags() { return 0; }
+  // Called when the port has been idle for a few seconds, and at the end.
+  virtual void Idle() {}
+  virtual void Finish() {}
+  // One line for standard error after the program ends ("" for none).
+  virtual std::string Summary() { return ""; }
+};
+
+enum class Adapter { kAuto, kColour, kMono };
+
+struct DriveMapping {
+  char letter;
+  std::string host_directory;
+  bool removable = false;
+};
+
+struct MachineConfig {
+  std::vector<DriveMapping> drives;
+  std::string printer_specs[3];  // "virtual:DIR", "file:PATH", "device:PATH", "command:..."
+  Adapter adapter = Adapter::kAuto;
+};
+
+// Reads the machine configuration ($VERSTAK_MACHINE, else
+// $XDG_CONFIG_HOME/verstak/machine.ini, else ~/.config/verstak/machine.ini;
+// built-in defaults when there is none). On a malformed line returns false
+// with a message naming the file and the line.
+bool LoadMachineConfig(MachineConfig& config, std::string& error);
+bool ParseMachineConfig(const std::string& text, const std::string& file_name,
+                        MachineConfig& config, std::string& error);
+
+// Machine state: everything below starts from nothing again after Reset.
+void ResetMachine();
+void MountDrive(const DriveMapping& drive);
+// Makes the drive holding host_directory current, with that directory as its
+// current directory; false when no mapped drive holds it.
+bool EnterHostDirectory(const std::string& host_directory);
+void BindPrinterPort(int printer, std::unique_ptr<PrinterSink> sink);
+PrinterSink* PrinterPortSink(int printer);
+std::unique_ptr<PrinterSink> MakeSink(const std::string& spec, int printer, std::string& error);
+// The program's own path as the environment block reports it (DOS style).
+void SetProgramPath(const std::string& dos_path);
+// Lets idle sinks finish their work (called at refresh points and on exit).
+void ServicePrinterPorts();
+void FinishPrinterPorts();
+
+// Runs a program on the machine and returns its exit code: Exit(n) gives n,
+// a normal return gives 0.
+int RunOnMachine(const std::function<void()>& program);
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// The BIOS printer service (int 17h) for printers 0..2 (LPT1..LPT3).
+//
+// Status byte: bit 7 not busy, bit 6 acknowledge, bit 5 out of paper, bit 4
+// selected, bit 3 I/O error, bit 0 time-out. A port whose sink cannot take
+// bytes keeps them in order and reads "not ready" until they are delivered.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Function 0: print one character; returns the status after it.
+std::uint8_t BiosPrintCharacter(int printer, std::uint8_t byte);
+// Function 2: read the status.
+std::uint8_t BiosPrinterStatus(int printer);
+
+}  // namespace platform

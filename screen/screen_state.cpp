@@ -1,0 +1,3 @@
+#include "screen/screen.h"
+
+ScreenState Screen;
