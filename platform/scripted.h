@@ -1,0 +1,51 @@
+// The scripted machine for whole-program tests: keys from a script, the
+// screen as text, a virtual clock, a bell counter, printer ports captured byte
+// by byte with programmable status and failures, drives on temporary folders.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::scripted {
+
+// Resets the whole machine (drives, ports, screen, keyboard, clock) and
+// installs the scripted console with the given key script, for example
+// "abc<Enter><F1><PgDn><Alt+D><Shift+Tab><Ctrl+Left><Esc>". Ports 0..2 are
+// bound to capturing sinks that are ready.
+void Start(const std::string& keys = "", bool monochrome = false);
+// More keys at the end of the script.
+void AddKeys(const std::string& keys);
+
+// Drive letter on a fresh temporary folder (removed at the next Start);
+// returns the host folder. The first mounted drive becomes current.
+std::string MountTempDrive(char letter, bool removable = false);
+
+// Runs a program on the scripted machine. The result is its exit code, or
+// kScriptExhausted when it asked for a key after the script was used up.
+inline constexpr int kScriptExhausted = -1000;
+int Run(const std::function<void()>& program);
+
+// Screen snapshot: row 1..25 as 80 characters of UTF-8; cells 1-based.
+std::string ScreenRow(int row);
+std::vector<std::string> ScreenRows();
+std::uint8_t CharAt(int column, int row);
+std::uint8_t AttributeAt(int column, int row);
+
+// Console observations.
+int BellCount();
+const std::vector<int>& Delays();  // every Delay in milliseconds, in order
+int CursorColumn();
+int CursorRow();
+
+// Printer ports: what reached the sink, and how the port behaves.
+const std::vector<std::uint8_t>& PrinterBytes(int printer);
+void ClearPrinterBytes(int printer);
+// Status reported while the port has nothing pending (0x90 ready by default).
+void SetPrinterStatus(int printer, std::uint8_t status);
+// The next `count` byte deliveries to the sink fail (the port keeps the bytes
+// and reads not ready until the next status read after the failures).
+void FailPrinterWrites(int printer, int count);
+
+}  // namespace platform::scripted
