@@ -57,6 +57,12 @@ bool EnterHostDirectory(const std::string& host_directory);
 void BindPrinterPort(int printer, std::unique_ptr<PrinterSink> sink);
 PrinterSink* PrinterPortSink(int printer);
 std::unique_ptr<PrinterSink> MakeSink(const std::string& spec, int printer, std::string& error);
+// The virtual printer lives outside the machine layer; the program's entry
+// point installs its sink maker here. Without one, "virtual:DIR" keeps only
+// the raw stream in DIR/LPTn.prn.
+using VirtualSinkFactory =
+    std::function<std::unique_ptr<PrinterSink>(const std::string& host_directory, int printer)>;
+void SetVirtualSinkFactory(VirtualSinkFactory factory);
 // The program's own path as the environment block reports it (DOS style).
 void SetProgramPath(const std::string& dos_path);
 // Lets idle sinks finish their work (called at refresh points and on exit).
