@@ -118,4 +118,21 @@ std::string Cp866ToUtf8(std::string_view text) {
   return out;
 }
 
+std::string Utf8ToCp866(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto ch = DecodeUtf8(text, pos);
+    // Below 32 a character stands for itself (a form feed stays a form feed).
+    if (ch && *ch < 0x20) {
+      out += static_cast<char>(*ch);
+      continue;
+    }
+    const auto code = ch ? UnicodeToCp866(*ch) : std::nullopt;
+    out += code ? static_cast<char>(*code) : '?';
+  }
+  return out;
+}
+
 }  // namespace platform

@@ -25,4 +25,8 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos);
 // A whole code page 866 string shown as UTF-8 (pictographs for control codes).
 std::string Cp866ToUtf8(std::string_view text);
 
+// UTF-8 text (such as the program's own Russian texts, written in UTF-8 in the
+// sources) in code page 866. Characters the code page lacks become '?'.
+std::string Utf8ToCp866(std::string_view text);
+
 }  // namespace platform
