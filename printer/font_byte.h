@@ -18,7 +18,20 @@ struct FontByteState {
 };
 extern FontByteState FontBytes;
 
+inline constexpr FontByte kSizeBits = 0x07;
+inline constexpr FontByte kDoubleStrikeBit = 0x08;
+inline constexpr FontByte kFontBits = 0xF0;
+inline constexpr FontByte kFastFontBit = 16;
+inline constexpr FontByte kBeautifulFontBit = 32;
+inline constexpr FontByte kTypewriterFontBit = 64;
+inline constexpr FontByte kHandwrittenFontBit = 128;
+
 // From PrintSettings.Font, FontVariant and LineInterval.
 void DeriveMenuFontBytes();
+
+// The extra advance after a line, in 1/216 inch, for an interval of
+// interval_tenths / 10: the 24-row fonts count 36 per unit of interval, the
+// others 24; the division truncates toward zero.
+std::int16_t IntervalExtra(int interval_tenths, FontByte current);
 
 void ParseCommands(std::string& line);

@@ -1,0 +1,167 @@
+// The line composer: one line of characters with their font bytes to the
+// printer, on the text path (downloaded fast font on an Epson FX) or as
+// bit-image passes drawn by the renderers, then the paper advance.
+#include "printer/composer.h"
+
+#include <cstddef>
+
+#include "core/print_settings.h"
+#include "printer/composer_state.h"
+#include "printer/emit_columns.h"
+#include "printer/font_byte.h"
+#include "printer/glyph_columns.h"
+#include "printer/line_fill.h"
+#include "printer/printer_output.h"
+#include "printer/renderers.h"
+
+namespace {
+
+constexpr std::uint8_t ESC = 27;
+constexpr std::uint8_t NUL = 0;
+constexpr std::uint8_t CR = 13;
+constexpr std::uint8_t LF = 10;
+constexpr std::uint8_t SP = 32;
+constexpr std::uint8_t FF = 12;
+
+// Filler before and after the advance: 15 and 90 NUL bytes.
+constexpr int kLeadingFiller = 15;
+constexpr int kTrailingFiller = 90;
+
+// Removes a leading form feed after sending it, keeping every remaining
+// character's own font byte.
+void SendLeadingFormFeed(std::string& line) {
+  if (line.empty() || static_cast<std::uint8_t>(line[0]) != FF) return;
+  SendCommand({FF});
+  const std::size_t length = std::min<std::size_t>(line.size(), 255);
+  for (std::size_t i = 1; i < length; ++i) {
+    FontBytes.CharAttributes[i] = FontBytes.CharAttributes[i + 1];
+  }
+  line.erase(0, 1);
+}
+
+// At 120 dots per inch only fast at 10 and 5, typewriter at 12, 10 and 5 and
+// handwritten at 5 can be drawn; anything else needs 240.
+bool NeedsHighDensity(FontByte font_byte) {
+  const int size = font_byte & kSizeBits;
+  switch (font_byte & kFontBits) {
+    case kHandwrittenFontBit:
+      return size != 3;
+    case kTypewriterFontBit:
+      return size == 0;
+    case kBeautifulFontBit:
+      return true;
+    case kFastFontBit:
+      return size == 0 || size == 1;
+    default:
+      return false;
+  }
+}
+
+void SurveyLine(const std::string& line) {
+  ComposerState& st = Composer;
+  const std::size_t length = line.size();
+  st.DensityCommand = 'L';
+  for (std::size_t i = 1; i <= length; ++i) {
+    if (NeedsHighDensity(FontBytes.CharAttributes[i])) st.DensityCommand = 'Z';
+  }
+  for (std::size_t i = 1; i <= length; ++i) {
+    const FontByte font_byte = FontBytes.CharAttributes[i];
+    st.TotalColumns =
+        static_cast<std::uint16_t>(st.TotalColumns + LineCellWidth(font_byte, st.DensityCommand));
+    const int kind = font_byte / 16;
+    if (kind == 1) {
+      st.FontMask |= kMaskFast;
+    } else if (kind == 2) {
+      st.FontMask |= kMaskBeautiful;
+    } else if (kind >= 3) {
+      st.FontMask |= kMaskTallFont;
+    }
+    if ((font_byte & kDoubleStrikeBit) != 0) st.AnyDouble = true;
+    if ((i > 1 && font_byte != FontBytes.CharAttributes[i - 1]) ||
+        IsBoxDrawing(static_cast<std::uint8_t>(line[i - 1]))) {
+      st.Mixed = true;
+    }
+  }
+}
+
+// ESC "!" n for the text path by size code: condensed, elite, emphasized
+// pica, double width and emphasized.
+constexpr std::uint8_t kPitchBySize[4] = {4, 1, 8, 40};
+
+void SendTextLine(const std::string& line) {
+  SendCommand({ESC, '%', 1, NUL, SP});  // downloaded character set
+  SendCommand({ESC, '6'});              // codes 128 to 159 printable
+  const FontByte font_byte = FontBytes.CharAttributes[1];
+  if (LastTextMode != font_byte) {
+    SendCommand({ESC, '!', kPitchBySize[font_byte & 3]});
+    LastTextMode = font_byte;
+  }
+  for (const char c : line) SendOutputByte(static_cast<std::uint8_t>(c));
+  SendCommand({ESC, '3', static_cast<std::uint8_t>(24 + FontBytes.InterlineExtra), CR, LF});
+}
+
+void SendPass(const std::string& line, int pass) {
+  ComposerState& st = Composer;
+  st.CurrentPass = pass;
+  SendCommand({ESC, '3', NUL, SP});
+  SendCommand({ESC, st.DensityCommand, static_cast<std::uint8_t>(st.TotalColumns % 256),
+               static_cast<std::uint8_t>(st.TotalColumns / 256)});
+  for (std::size_t i = 1; i <= line.size(); ++i) {
+    const FontByte font_byte = FontBytes.CharAttributes[i];
+    st.GraphicsDataFlag = true;
+    st.PairToggle = false;
+    st.PairAccumulator = 0;
+    st.CurrentCellWidth = static_cast<std::uint8_t>(LineCellWidth(font_byte, st.DensityCommand));
+    st.CurrentDouble = (font_byte & kDoubleStrikeBit) != 0;
+    RenderCharacter(font_byte, static_cast<std::uint8_t>(line[i - 1]), pass);
+  }
+  st.GraphicsDataFlag = false;
+}
+
+void SendGraphicLine(std::string& line) {
+  const ComposerState& st = Composer;
+  SendCommand({ESC, '%', NUL, NUL});  // the printer's own character set
+  if (st.FontMask != 0) {
+    SendPass(line, 1);
+    if (st.FontMask != kMaskFast || st.AnyDouble) {
+      AdvancePaper(1);
+      SendPass(line, 2);
+    }
+    AdvancePaper(11);
+  }
+  if (st.FontMask == kMaskFast || st.FontMask == kMaskBeautiful) {
+    AdvancePaper(13);
+  } else {
+    SendPass(line, 3);
+    AdvancePaper(1);
+    SendPass(line, 4);
+    AdvancePaper((st.FontMask & kMaskTallFont) != 0 ? 23 : 13);
+  }
+  LastTextMode = 255;
+  FillVerticalLines(line);
+}
+
+}  // namespace
+
+void AdvancePaper(int advance_n216) {
+  for (int i = 0; i < kLeadingFiller; ++i) SendOutputByte(NUL);
+  for (const std::uint8_t b : {ESC, std::uint8_t{'3'}, NUL, CR, ESC, std::uint8_t{'3'},
+                               static_cast<std::uint8_t>(advance_n216 & 0xFF), LF}) {
+    SendOutputByte(b);
+  }
+  for (int i = 0; i < kTrailingFiller; ++i) SendOutputByte(NUL);
+}
+
+void ComposeLine(std::string& line) {
+  if (line.size() > 255) line.resize(255);
+  ResetComposer();
+  SendLeadingFormFeed(line);
+  SurveyLine(line);
+  Composer.ScaleMode = 1;
+  const ComposerState& st = Composer;
+  if (PrintSettings.PrinterType == 0 && st.FontMask == kMaskFast && !st.AnyDouble && !st.Mixed) {
+    SendTextLine(line);
+  } else {
+    SendGraphicLine(line);
+  }
+}

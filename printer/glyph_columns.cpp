@@ -1,0 +1,47 @@
+#include "printer/glyph_columns.h"
+
+RowSplit SplitRows(std::uint8_t x, std::uint8_t y) {
+  RowSplit split{0, 0};
+  for (int k = 0; k < 4; ++k) {
+    const int even_bit = 7 - 2 * k;  // x7, x5, x3, x1
+    const int odd_bit = 6 - 2 * k;   // x6, x4, x2, x0
+    split.even |= static_cast<std::uint8_t>(((x >> even_bit) & 1) << (7 - k));
+    split.even |= static_cast<std::uint8_t>(((y >> even_bit) & 1) << (3 - k));
+    split.odd |= static_cast<std::uint8_t>(((x >> odd_bit) & 1) << (7 - k));
+    split.odd |= static_cast<std::uint8_t>(((y >> odd_bit) & 1) << (3 - k));
+  }
+  return split;
+}
+
+namespace {
+
+// Rows first..23 of a 24-row column as bits of a 24-bit number (row 0 is
+// bit 23).
+std::uint32_t RowsFrom(int first) {
+  if (first > 23) return 0;
+  return (1u << (24 - first)) - 1;
+}
+
+}  // namespace
+
+void ShiftColumn(std::uint8_t code, GlyphColumn& work, int kind, int shift) {
+  const GlyphColumn original = work;
+  std::uint32_t rows = (std::uint32_t{work[0]} << 16) | (std::uint32_t{work[1]} << 8) | work[2];
+  rows >>= shift;
+  if (IsBoxDrawing(code)) {
+    if ((original[0] & 0xC0) != 0) rows |= RowsFrom(0) & ~RowsFrom(shift);
+    if (kind == 1 && (original[0] & 0x03) != 0) rows |= RowsFrom(8 + shift);
+    if (kind == 2 && (original[1] & 0x03) != 0) rows |= RowsFrom(16 + shift);
+  }
+  work = {static_cast<std::uint8_t>(rows >> 16), static_cast<std::uint8_t>(rows >> 8),
+          static_cast<std::uint8_t>(rows)};
+}
+
+std::uint8_t PassByte(const GlyphColumn& work, int pass, std::uint8_t third_byte_mask) {
+  if (pass <= 2) {
+    const RowSplit split = SplitRows(work[0], work[1]);
+    return pass == 1 ? split.even : split.odd;
+  }
+  const RowSplit split = SplitRows(0, static_cast<std::uint8_t>(work[2] & third_byte_mask));
+  return pass == 3 ? split.even : split.odd;
+}
