@@ -28,6 +28,10 @@ int Write(Handle handle, std::span<const std::uint8_t> bytes);
 int Seek(Handle handle, std::uint64_t offset);
 int FileSize(Handle handle, std::uint64_t& size);
 int Close(Handle handle);
+// Renames a file (names as for Open). An existing file of the new name is
+// replaced in one step, so a reader finds either the old file or the new one,
+// never a part of either.
+int Rename(const std::string& old_name, const std::string& new_name);
 // Number of Read and Seek calls since the start (tests count them).
 std::uint64_t ReadCalls();
 std::uint64_t SeekCalls();

@@ -6,5 +6,4 @@
 #include "screen/screen.h"
 
 void EditText(int x, int y, int width, int height, std::string& text, EditExit& exit_code,
-              ColourIndex text_colour, ColourIndex cursor_colour,
-              ColourIndex insert_cursor_colour);
+              ColourIndex text_colour, ColourIndex cursor_colour, ColourIndex insert_cursor_colour);

@@ -1,0 +1,89 @@
+#include "core/startup.h"
+
+#include "core/page_view.h"
+#include "core/print_settings.h"
+#include "core/run_flags.h"
+#include "core/text_file.h"
+#include "core/text_reader.h"
+#include "menus/main_menu.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/program.h"
+#include "printer/composer.h"
+#include "screen/screen.h"
+
+std::string StartDirectory;
+
+namespace {
+
+constexpr std::uint8_t kNoTextMode = 255;
+constexpr std::uint8_t kEndScreenBlue = 0x1F;  // white on blue
+constexpr std::uint8_t kEndScreenGrey = 0x07;  // light grey on black
+
+// Colours the whole run uses instead of the initial ones.
+void ChangePalettesForTheRun() {
+  Screen.ColourPalette[15] = 0x60;  // black on brown
+  for (const int entry : {15, 10, 6, 9}) Screen.MonoPalette[static_cast<std::size_t>(entry)] = 0x70;
+}
+
+void ResetDeviceTable() {
+  constexpr const char* kDrives[] = {"", "C:", "A:", "B:", "?:"};
+  for (std::size_t i = 0; i < DeviceTable.size(); ++i) {
+    DeviceTable[i] = DeviceEntry{};
+    DeviceTable[i].Drive = kDrives[i];
+  }
+}
+
+}  // namespace
+
+void StartUp() {
+  ScreenInit();
+  ChangePalettesForTheRun();
+  RunFlags.AbortFlag = 0;
+  RunFlags.PrintToEnd = 0;
+  PrintSettings.PageNumberOffset = 0;
+  StartDirectory.clear();
+  platform::dos::GetCurrentDirectory(0, StartDirectory);
+  ReleasePageBuffers();
+  Screen.PaletteDepth = 0;
+  PrintSettings.SnowCheck = 0;
+  ResetDeviceTable();
+  // The print parameters at their defaults, LinesHint filled.
+  ResetPrintSettings();
+  LastTextMode = kNoTextMode;
+  FillLinesHint();
+  LoadSettings();
+  BuildMarginText();
+}
+
+void MainCycle() {
+  for (;;) {
+    MainMenu();
+    OpenTextFile();
+    if (RunFlags.AbortFlag == 0) PageView();
+    CloseTextFile();
+  }
+}
+
+void EndOfWork() {
+  Screen.TextAttribute = kEndScreenBlue;
+  ClearScreen();
+  // A directory given with its drive makes that drive current again too.
+  if (StartDirectory.size() >= 2 && StartDirectory[1] == ':') {
+    if (const int error = platform::dos::SelectDrive(StartDirectory[0])) {
+      platform::RunTimeError(error);
+    }
+  }
+  if (const int error = platform::dos::ChangeDirectory(StartDirectory)) {
+    platform::RunTimeError(error);
+  }
+  ReleasePageBuffers();
+  Screen.TextAttribute = kEndScreenGrey;
+  ClearScreen();
+  platform::Exit(0);
+}
+
+void RunProgram() {
+  StartUp();
+  MainCycle();
+}
