@@ -19,6 +19,15 @@ class PrinterSink {
   virtual std::size_t Accept(const std::uint8_t* bytes, std::size_t count) = 0;
   // Status bits the sink adds (e.g. out of paper from a device); 0 if none.
   virtual std::uint8_t StatusFlags() { return 0; }
+  // True while the printer cannot take bytes although none are pending
+  // (a device reporting busy); the port then reads busy.
+  virtual bool Busy() { return false; }
+  // Waits up to timeout_ms until the sink may take bytes again; false when
+  // it cannot be waited for (the port then stops waiting at once).
+  virtual bool WaitReady(int timeout_ms) {
+    (void)timeout_ms;
+    return false;
+  }
   // Called when the port has been idle for a few seconds, and at the end.
   virtual void Idle() {}
   virtual void Finish() {}
@@ -67,10 +76,23 @@ void SetVirtualSinkFactory(VirtualSinkFactory factory);
 void SetProgramPath(const std::string& dos_path);
 // Lets idle sinks finish their work (called at refresh points and on exit).
 void ServicePrinterPorts();
+// Delivers what is left (waiting a few seconds for a slow printer), finishes
+// every sink and collects the summaries.
 void FinishPrinterPorts();
+// The lines for standard error after the program: one per sink that has
+// something to say, and where bytes a printer never took were kept.
+const std::vector<std::string>& PrinterPortSummaries();
+
+// The whole machine as the configuration describes it: drives mounted, the
+// drive holding the working directory current (else the first fixed drive at
+// its root), the program's path, every port bound. False with a message when
+// a port's sink cannot be made.
+bool BootMachine(const MachineConfig& config, std::string& error);
 
 // Runs a program on the machine and returns its exit code: Exit(n) gives n,
 // a normal return gives 0.
 int RunOnMachine(const std::function<void()>& program);
+// True when the last RunOnMachine ended by RunTimeError (or lack of memory).
+bool LastExitWasRunTimeError();
 
 }  // namespace platform

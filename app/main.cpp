@@ -1,0 +1,65 @@
+// The program's entry point: the machine is set up from its configuration,
+// the terminal becomes the console, the program runs, and afterwards standard
+// error says where the printed output went.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/startup.h"
+#include "platform/console/front_end.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: verstak\n"
+    "Prints plain text files (code page 866) on 9-pin Epson FX dot-matrix printers.\n"
+    "\n"
+    "The program itself takes no arguments. Its machine (drives, printer ports,\n"
+    "screen adapter) is described by $VERSTAK_MACHINE, else by\n"
+    "$XDG_CONFIG_HOME/verstak/machine.ini (~/.config/verstak/machine.ini);\n"
+    "without one, C: is / and LPT1 is the virtual printer in\n"
+    "~/.local/share/verstak/printout.\n";
+
+constexpr const char* kVersion = "verstak 1.0\n";
+
+void Complain(const std::string& message) {
+  std::fprintf(stderr, "verstak: %s\n", message.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program reads no arguments; only these two are answered here.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::fputs(kVersion, stdout);
+      return 0;
+    }
+  }
+
+  platform::MachineConfig config;
+  std::string error;
+  if (!platform::LoadMachineConfig(config, error) || !platform::BootMachine(config, error)) {
+    Complain(error);
+    return 2;
+  }
+  if (!platform::console::StartTerminalConsole(config.adapter, error)) {
+    Complain(error);
+    return 2;
+  }
+  platform::console::AddShutdownHook(platform::FinishPrinterPorts);
+
+  const int code = platform::RunOnMachine(RunProgram);
+
+  platform::console::StopTerminalConsole();
+  platform::FinishPrinterPorts();
+  if (platform::LastExitWasRunTimeError()) std::fprintf(stderr, "Runtime error %d\n", code);
+  for (const auto& line : platform::PrinterPortSummaries())
+    std::fprintf(stderr, "%s\n", line.c_str());
+  return code;
+}

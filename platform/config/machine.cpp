@@ -1,0 +1,104 @@
+// Setting up the machine and running the program on it.
+#include "platform/machine.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <new>
+
+#include "platform/config/host_paths.h"
+#include "platform/config/machine_state.h"
+#include "platform/dos/dos_state.h"
+#include "platform/ports/port_state.h"
+#include "platform/program.h"
+
+namespace platform {
+namespace {
+
+// Exit code of the run-time error for an exhausted heap.
+constexpr int kHeapOverflow = 203;
+// Longer program paths would not fit the program's 255-character strings
+// together with its settings file's name.
+constexpr std::size_t kMaxProgramPath = 200;
+
+std::string DosPathOfHost(const std::string& host_path) {
+  char letter = 0;
+  std::vector<dos::PathComponent> components;
+  if (!dos::MapHostPath(host_path, letter, components)) return "";
+  return dos::DosPath(letter, components);
+}
+
+// The program's own path: the executable where its folder is on a drive and
+// can take the settings file, else a stand-in in the configuration folder.
+std::string FindProgramPath() {
+  char exe[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (length > 0) {
+    const std::string host(exe, static_cast<std::size_t>(length));
+    const std::string folder = host.substr(0, host.rfind('/'));
+    const std::string dos_path = DosPathOfHost(host);
+    if (!dos_path.empty() && dos_path.size() <= kMaxProgramPath &&
+        ::access(folder.empty() ? "/" : folder.c_str(), W_OK) == 0) {
+      return dos_path;
+    }
+  }
+  const std::string folder = config::ConfigDirectory();
+  if (!config::MakeDirectories(folder)) return "";
+  const std::string dos_folder = DosPathOfHost(folder);
+  if (dos_folder.empty() || dos_folder.size() > kMaxProgramPath) return "";
+  return dos_folder + (dos_folder.ends_with('\\') ? "" : "\\") + "verstak";
+}
+
+void EnterStartDirectory(const MachineConfig& config) {
+  char cwd[PATH_MAX];
+  if (::getcwd(cwd, sizeof cwd) != nullptr && EnterHostDirectory(cwd)) return;
+  // Started outside every drive: the first fixed drive at its root.
+  for (const auto& drive : config.drives) {
+    if (!drive.removable && dos::SelectDrive(drive.letter) == 0) return;
+  }
+  if (!config.drives.empty()) dos::SelectDrive(config.drives.front().letter);
+}
+
+}  // namespace
+
+void ResetMachine() {
+  dos::ResetDos();
+  ports::ResetPorts();
+  MachineData = MachineState{};
+}
+
+bool BootMachine(const MachineConfig& config, std::string& error) {
+  ResetMachine();
+  for (const auto& drive : config.drives) MountDrive(drive);
+  EnterStartDirectory(config);
+  SetProgramPath(FindProgramPath());
+  for (int printer = 0; printer < 3; ++printer) {
+    auto sink = MakeSink(config.printer_specs[printer], printer, error);
+    if (!sink) {
+      error = "LPT" + std::to_string(printer + 1) + ": " + error;
+      return false;
+    }
+    BindPrinterPort(printer, std::move(sink));
+  }
+  return true;
+}
+
+int RunOnMachine(const std::function<void()>& program) {
+  MachineData.last_exit_runtime_error = false;
+  try {
+    program();
+    return 0;
+  } catch (const ProgramExit& exit) {
+    MachineData.last_exit_runtime_error = exit.runtime_error;
+    return exit.code;
+  } catch (const std::bad_alloc&) {
+    MachineData.last_exit_runtime_error = true;
+    return kHeapOverflow;
+  }
+}
+
+bool LastExitWasRunTimeError() {
+  return MachineData.last_exit_runtime_error;
+}
+
+}  // namespace platform

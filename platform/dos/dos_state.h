@@ -1,0 +1,84 @@
+// The state of the DOS stand-in: drives, open files, directory searches.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos/host_names.h"
+
+namespace platform::dos {
+
+// One folder below a drive's root: its host name and the name shown for it.
+struct PathComponent {
+  std::string host;
+  std::string shown;
+};
+
+struct Drive {
+  std::string host_root;  // without a trailing slash, "" for the host's "/"
+  bool removable = false;
+  std::vector<PathComponent> current;  // the drive's current directory
+};
+
+struct OpenFile {
+  int fd = -1;       // host descriptor, or -1 for a printer device
+  int printer = -1;  // 0..2 for "LPT1".."LPT3"
+};
+
+struct Search {
+  std::vector<SearchRecord> found;
+  std::size_t next = 0;
+};
+
+struct DosState {
+  std::array<std::optional<Drive>, 26> drives;
+  char current_drive = 0;  // 'A'..'Z', 0 while no drive is mapped
+  std::map<Handle, OpenFile> files;
+  Handle next_handle = 5;  // 0..4 are the standard devices on DOS
+  std::map<int, Search> searches;
+  int next_search_id = 1;
+  std::map<std::string, FolderNames> folder_names;  // by host folder path
+  std::uint64_t read_calls = 0;
+  std::uint64_t seek_calls = 0;
+};
+extern DosState DosData;
+
+// Closes every open file and forgets drives, searches and names.
+void ResetDos();
+
+// The drive of a letter ('a'..'z' too), or nullptr when it is not mapped.
+Drive* DriveOf(char letter);
+// The host path of a folder below a drive's root.
+std::string HostPath(const Drive& drive, const std::vector<PathComponent>& components);
+// The names of a host folder; re-read when refresh is set or when unknown.
+const FolderNames& NamesOfFolder(const std::string& host_folder, bool refresh);
+
+// A DOS path resolved on the host.
+struct ResolvedPath {
+  char drive = 0;
+  std::vector<PathComponent> components;  // from the drive's root
+  std::string host_path;
+};
+// Resolves a DOS path ("C:\a\b", "b", "..\x") against the current directory
+// of its drive; 0 or a DOS error (15 unmapped drive, 3 above the root,
+// 21 removable drive not loaded).
+int ResolvePath(const std::string& dos_path, ResolvedPath& resolved);
+// True when the host path is a folder that can be searched.
+bool IsFolder(const std::string& host_path);
+// "C:\a\b" for a drive and components.
+std::string DosPath(char drive, const std::vector<PathComponent>& components);
+
+}  // namespace platform::dos
+
+namespace platform::dos {
+
+// The drive and folders of a host path; false when no drive holds it.
+bool MapHostPath(const std::string& host_path, char& letter,
+                 std::vector<PathComponent>& components);
+
+}  // namespace platform::dos

@@ -1,0 +1,57 @@
+// The three printer ports: their sinks and the bytes a sink has not taken yet.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform::ports {
+
+// Milliseconds of a monotonic clock; tests replace it.
+using Clock = std::function<std::int64_t()>;
+
+// A port whose last byte is this old is idle: a job is over.
+inline constexpr std::int64_t kIdleAfter_ms = 3000;
+// Beyond this many pending bytes a print call waits for the printer, as the
+// BIOS does, so the program runs at the printer's pace.
+inline constexpr std::size_t kPaceBytes = 4096;
+// How long a print call waits before the port counts as stalled.
+inline constexpr int kStallWait_ms = 10000;
+// How long the end of the program waits for a printer to take what is left.
+inline constexpr int kFinishWait_ms = 10000;
+
+struct Port {
+  std::unique_ptr<PrinterSink> sink;
+  std::vector<std::uint8_t> pending;  // bytes from pending_start on wait for the sink
+  std::size_t pending_start = 0;
+  std::int64_t last_byte_ms = 0;
+  bool idle = true;      // Idle() was called after the last byte
+  bool stalled = false;  // a paced wait timed out; no more waits until it moves
+};
+
+struct PortState {
+  std::array<Port, 3> ports;
+  Clock clock;                         // empty: the steady clock
+  std::vector<std::string> summaries;  // from the last FinishPrinterPorts
+};
+extern PortState PortData;
+
+// Drops every sink and pending byte (no Finish).
+void ResetPorts();
+void SetClock(Clock clock);
+std::int64_t Now_ms();
+
+// The BIOS status byte of a port after trying to deliver pending bytes.
+std::uint8_t PortStatus(int printer);
+// A write through the printer's DOS device: all bytes are taken when the port
+// is ready, none when it is not (so that a retry sends them exactly once).
+bool DeviceWrite(int printer, const std::uint8_t* bytes, std::size_t count);
+// Saves the bytes a port could not deliver at the end; returns the summary line.
+std::string KeepUndelivered(int printer, Port& port);
+
+}  // namespace platform::ports

@@ -1,0 +1,208 @@
+// The BIOS printer service over the port sinks.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/config/host_paths.h"
+#include "platform/ports/port_state.h"
+#include "platform/printer.h"
+
+namespace platform::ports {
+
+PortState PortData;
+
+namespace {
+
+constexpr std::uint8_t kNotBusy = 0x80;
+constexpr std::uint8_t kSelected = 0x10;
+constexpr std::uint8_t kIoError = 0x08;
+constexpr std::uint8_t kReadyMask = 0xB9;  // the bits a ready test looks at
+constexpr std::uint8_t kReady = 0x90;
+// What a port without a sink, like one without a printer, reads.
+constexpr std::uint8_t kNoPrinter = kIoError;
+
+Port* PortOf(int printer) {
+  if (printer < 0 || printer > 2) return nullptr;
+  return &PortData.ports[static_cast<std::size_t>(printer)];
+}
+
+std::size_t PendingCount(const Port& port) {
+  return port.pending.size() - port.pending_start;
+}
+
+// Hands pending bytes to the sink in order, as many as it takes.
+void Deliver(Port& port) {
+  while (PendingCount(port) > 0) {
+    const std::size_t taken =
+        port.sink->Accept(port.pending.data() + port.pending_start, PendingCount(port));
+    if (taken == 0) break;
+    port.pending_start += std::min(taken, PendingCount(port));
+    port.stalled = false;
+  }
+  if (port.pending_start == port.pending.size()) {
+    port.pending.clear();
+    port.pending_start = 0;
+  } else if (port.pending_start > 65536 && port.pending_start * 2 > port.pending.size()) {
+    port.pending.erase(port.pending.begin(),
+                       port.pending.begin() + static_cast<std::ptrdiff_t>(port.pending_start));
+    port.pending_start = 0;
+  }
+}
+
+// Waits, up to wait_ms in all, while more than `limit` bytes are pending and
+// the sink can be waited for.
+void DeliverWaiting(Port& port, std::size_t limit, int wait_ms) {
+  Deliver(port);
+  const std::int64_t deadline = Now_ms() + wait_ms;
+  while (PendingCount(port) > limit) {
+    const std::int64_t left_ms = deadline - Now_ms();
+    if (left_ms <= 0) break;
+    if (!port.sink->WaitReady(static_cast<int>(std::min<std::int64_t>(left_ms, 250)))) break;
+    Deliver(port);
+  }
+}
+
+void Queue(Port& port, const std::uint8_t* bytes, std::size_t count) {
+  port.pending.insert(port.pending.end(), bytes, bytes + count);
+  port.last_byte_ms = Now_ms();
+  port.idle = false;
+  Deliver(port);
+  if (PendingCount(port) > kPaceBytes && !port.stalled) {
+    DeliverWaiting(port, kPaceBytes, kStallWait_ms);
+    port.stalled = PendingCount(port) > kPaceBytes;
+  }
+}
+
+std::uint8_t StatusOf(Port& port) {
+  if (!port.sink) return kNoPrinter;
+  Deliver(port);
+  if (PendingCount(port) > 0 || port.sink->Busy()) return kSelected;
+  return static_cast<std::uint8_t>(kNotBusy | kSelected | port.sink->StatusFlags());
+}
+
+}  // namespace
+
+// Bytes a printer never took are not thrown away: they go to a file beside
+// the virtual printer's output, and the summary says where.
+std::string KeepUndelivered(int printer, Port& port) {
+  const std::size_t count = PendingCount(port);
+  const std::string name = "LPT" + std::to_string(printer + 1);
+  const std::string folder = config::DataDirectory();
+  const std::string path = folder + "/" + name + ".undelivered.prn";
+  bool kept = config::MakeDirectories(folder);
+  if (kept) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    kept = fd >= 0;
+    std::size_t written = 0;
+    while (kept && written < count) {
+      const ssize_t put =
+          ::write(fd, port.pending.data() + port.pending_start + written, count - written);
+      if (put <= 0)
+        kept = false;
+      else
+        written += static_cast<std::size_t>(put);
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  if (kept) {
+    return name + ": the printer did not take the last " + std::to_string(count) +
+           " bytes; they are kept in " + path;
+  }
+  return name + ": the printer did not take the last " + std::to_string(count) +
+         " bytes, and they could not be kept in " + path;
+}
+
+void ResetPorts() {
+  for (auto& port : PortData.ports) port = Port{};
+}
+
+void SetClock(Clock clock) {
+  PortData.clock = std::move(clock);
+}
+
+std::int64_t Now_ms() {
+  if (PortData.clock) return PortData.clock();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::uint8_t PortStatus(int printer) {
+  Port* port = PortOf(printer);
+  return port == nullptr ? 0 : StatusOf(*port);
+}
+
+bool DeviceWrite(int printer, const std::uint8_t* bytes, std::size_t count) {
+  Port* port = PortOf(printer);
+  if (port == nullptr || !port->sink) return false;
+  if ((StatusOf(*port) & kReadyMask) != kReady) return false;
+  Queue(*port, bytes, count);
+  return true;
+}
+
+}  // namespace platform::ports
+
+namespace platform {
+
+std::uint8_t BiosPrintCharacter(int printer, std::uint8_t byte) {
+  ports::Port* port = printer >= 0 && printer <= 2
+                          ? &ports::PortData.ports[static_cast<std::size_t>(printer)]
+                          : nullptr;
+  if (port == nullptr) return 0;
+  if (port->sink) ports::Queue(*port, &byte, 1);
+  return ports::PortStatus(printer);
+}
+
+std::uint8_t BiosPrinterStatus(int printer) {
+  return ports::PortStatus(printer);
+}
+
+void BindPrinterPort(int printer, std::unique_ptr<PrinterSink> sink) {
+  if (printer < 0 || printer > 2) return;
+  ports::PortData.ports[static_cast<std::size_t>(printer)] = ports::Port{};
+  ports::PortData.ports[static_cast<std::size_t>(printer)].sink = std::move(sink);
+}
+
+PrinterSink* PrinterPortSink(int printer) {
+  if (printer < 0 || printer > 2) return nullptr;
+  return ports::PortData.ports[static_cast<std::size_t>(printer)].sink.get();
+}
+
+void ServicePrinterPorts() {
+  for (auto& port : ports::PortData.ports) {
+    if (!port.sink) continue;
+    ports::Deliver(port);
+    if (!port.idle && port.pending.empty() &&
+        ports::Now_ms() - port.last_byte_ms >= ports::kIdleAfter_ms) {
+      port.idle = true;
+      port.sink->Idle();
+    }
+  }
+}
+
+void FinishPrinterPorts() {
+  auto& summaries = ports::PortData.summaries;
+  summaries.clear();
+  for (int printer = 0; printer < 3; ++printer) {
+    auto& port = ports::PortData.ports[static_cast<std::size_t>(printer)];
+    if (!port.sink) continue;
+    ports::DeliverWaiting(port, 0, ports::kFinishWait_ms);
+    if (!port.idle && port.pending.empty()) port.idle = true;
+    port.sink->Finish();
+    const std::string summary = port.sink->Summary();
+    if (!summary.empty()) summaries.push_back(summary);
+    if (!port.pending.empty()) {
+      summaries.push_back(ports::KeepUndelivered(printer, port));
+      port.pending.clear();
+      port.pending_start = 0;
+    }
+  }
+}
+
+const std::vector<std::string>& PrinterPortSummaries() {
+  return ports::PortData.summaries;
+}
+
+}  // namespace platform
