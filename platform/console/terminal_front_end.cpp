@@ -1,0 +1,442 @@
+// The terminal front end: the video buffer on an ncursesw screen, keys from
+// the terminal through the key parser, and the signal handling that puts the
+// terminal back whatever way the process ends.
+#define NCURSES_WIDECHAR 1
+#include <langinfo.h>
+#include <ncursesw/curses.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/console/console_state.h"
+#include "platform/console/front_end.h"
+#include "platform/console/terminal_colours.h"
+#include "platform/console/terminal_keys.h"
+#include "platform/cp866.h"
+
+namespace platform::console {
+namespace {
+
+// How long the rest of an escape sequence may take to arrive before a lone
+// ESC counts as the Esc key.
+constexpr int kEscapeWait_ms = 40;
+// The longest the front end sleeps without looking at the terminal size.
+constexpr int kPollSlice_ms = 200;
+
+// ---- Signal-time state: only plain data, written before the handlers are
+// installed and read by them.
+
+constexpr std::array<int, 7> kHandledSignals = {SIGTERM, SIGHUP, SIGINT, SIGSEGV,
+                                                SIGABRT, SIGBUS, SIGFPE};
+constexpr int kMaxHooks = 8;
+
+ShutdownHook hooks[kMaxHooks];
+int hook_count = 0;
+volatile sig_atomic_t shutting_down = 0;
+// 1 while the terminal is in the console's modes and must be put back.
+volatile sig_atomic_t terminal_taken = 0;
+struct termios saved_termios;
+// Escape sequences that leave the console's screen: normal attributes,
+// visible cursor, the shell's screen.
+char restore_sequence[256];
+std::size_t restore_length = 0;
+struct sigaction previous_actions[kHandledSignals.size()];
+
+void WriteAll(const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(STDOUT_FILENO, data, length);
+    if (written <= 0) return;
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+// Async-signal-safe: write(2) and tcsetattr(3) only.
+void RestoreTerminalNow() {
+  if (terminal_taken == 0) return;
+  terminal_taken = 0;
+  WriteAll(restore_sequence, restore_length);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
+}
+
+void RunHooksOnce() {
+  for (int i = 0; i < hook_count; ++i) hooks[i]();
+  hook_count = 0;
+}
+
+// Puts the terminal back, lets the hooks save what they must (the printer
+// output), and ends the process by the same signal, which gives the parent
+// the conventional status (128 + signal in a shell). A fault inside a hook
+// finds shutting_down set and ends the process at once.
+[[noreturn]] void EndBySignal(int signal_number) {
+  if (shutting_down == 0) {
+    shutting_down = 1;
+    RestoreTerminalNow();
+    RunHooksOnce();
+  }
+  signal(signal_number, SIG_DFL);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal_number);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(signal_number);
+  _exit(128 + signal_number);
+}
+
+void OnSignal(int signal_number) {
+  EndBySignal(signal_number);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : kHandledSignals) sigaddset(&action.sa_mask, signal_number);
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    sigaction(kHandledSignals[i], &action, &previous_actions[i]);
+  }
+}
+
+void RemoveSignalHandlers() {
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    sigaction(kHandledSignals[i], &previous_actions[i], nullptr);
+  }
+}
+
+void AppendCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
+  const std::size_t length = std::strlen(value);
+  if (restore_length + length >= sizeof restore_sequence) return;
+  std::memcpy(restore_sequence + restore_length, value, length);
+  restore_length += length;
+}
+
+long long NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool SetUtf8Locale() {
+  auto is_utf8 = [] {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0);
+  };
+  std::setlocale(LC_ALL, "");
+  if (is_utf8()) return true;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+    if (std::setlocale(LC_CTYPE, name) != nullptr && is_utf8()) return true;
+  }
+  return false;
+}
+
+class TerminalFrontEnd : public FrontEnd {
+ public:
+  bool Start(Adapter adapter, std::string& error);
+  void Stop();
+
+  void Refresh() override;
+  BiosKey WaitKey() override;
+  bool KeyWaiting() override;
+  void Bell() override;
+  void Delay(int delay_ms) override;
+
+  bool running() const { return screen_ != nullptr; }
+  // Takes in what the terminal has sent (a resize among it) and shows the
+  // screen.
+  void Service() {
+    ReadInput(0);
+    Refresh();
+  }
+
+ private:
+  // Reads what the terminal has sent within timeout_ms into input_; false
+  // when nothing came.
+  bool ReadInput(int timeout_ms);
+  // A whole key from input_, if there is one; waits briefly for the rest of
+  // a sequence that has begun.
+  std::optional<BiosKey> TakeKey();
+  void DrawCell(int column, int row);
+  void ShowTooSmallNotice();
+  void SetCursorVisible(bool visible);
+  void InitColours();
+  int PairOf(const CellStyle& style) const;
+
+  SCREEN* screen_ = nullptr;
+  ColourDepth depth_ = ColourDepth::kNone;
+  std::string input_;
+  std::array<std::uint8_t, kVideoBytes> shown_{};
+  bool shown_valid_ = false;
+  bool too_small_ = false;
+  int cursor_visibility_ = -1;  // as last given to curs_set
+  int lines_ = 0;
+  int columns_ = 0;
+};
+
+TerminalFrontEnd terminal;
+bool exit_handler_registered = false;
+
+bool TerminalFrontEnd::Start(Adapter adapter, std::string& error) {
+  if (running()) return true;
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = "standard input and output must be a terminal";
+    return false;
+  }
+  if (!SetUtf8Locale()) {
+    error = "no UTF-8 locale is available (tried the user's locale and C.UTF-8)";
+    return false;
+  }
+  if (tcgetattr(STDIN_FILENO, &saved_termios) != 0) {
+    error = "cannot read the terminal's settings";
+    return false;
+  }
+  // Our handlers go in first, so that ncurses leaves these signals to us.
+  InstallSignalHandlers();
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    RemoveSignalHandlers();
+    const char* term = std::getenv("TERM");
+    error = std::string("cannot set up the terminal (TERM=") + (term ? term : "") + ")";
+    return false;
+  }
+  set_term(screen_);
+  restore_length = 0;
+  AppendCapability("sgr0");
+  AppendCapability("cnorm");
+  AppendCapability("rmcup");
+  terminal_taken = 1;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);  // escape sequences come to our own parser
+  meta(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  nodelay(stdscr, TRUE);
+  InitColours();
+  const bool mono =
+      adapter == Adapter::kMono || (adapter == Adapter::kAuto && depth_ == ColourDepth::kNone);
+  if (adapter == Adapter::kMono) depth_ = ColourDepth::kNone;
+  Console.equipment = mono ? kEquipmentMono : kEquipmentColour;
+  input_.clear();
+  shown_valid_ = false;
+  cursor_visibility_ = -1;
+  lines_ = columns_ = 0;
+  if (!exit_handler_registered) {
+    exit_handler_registered = true;
+    std::atexit([] { StopTerminalConsole(); });
+  }
+  InstallFrontEnd(this);
+  Refresh();
+  return true;
+}
+
+void TerminalFrontEnd::Stop() {
+  if (!running()) return;
+  if (Console.front_end == this) InstallFrontEnd(nullptr);
+  curs_set(1);
+  endwin();
+  delscreen(screen_);
+  screen_ = nullptr;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
+  terminal_taken = 0;
+  RemoveSignalHandlers();
+}
+
+void TerminalFrontEnd::InitColours() {
+  depth_ = ColourDepth::kNone;
+  if (!has_colors() || start_color() != OK) return;
+  if (COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 8) {
+    depth_ = ColourDepth::kSixteen;
+  } else if (COLORS >= 8 && COLOR_PAIRS >= 1 + 8 * 8) {
+    depth_ = ColourDepth::kEight;
+  } else {
+    return;
+  }
+  const int foregrounds = depth_ == ColourDepth::kSixteen ? 16 : 8;
+  for (int foreground = 0; foreground < foregrounds; ++foreground) {
+    for (int background = 0; background < 8; ++background) {
+      init_pair(static_cast<short>(1 + foreground * 8 + background), static_cast<short>(foreground),
+                static_cast<short>(background));
+    }
+  }
+}
+
+// Pairs are numbered 1 + foreground * 8 + background in terminal colours.
+int TerminalFrontEnd::PairOf(const CellStyle& style) const {
+  if (depth_ == ColourDepth::kNone) return 0;
+  return 1 + style.foreground * 8 + style.background;
+}
+
+void TerminalFrontEnd::DrawCell(int column, int row) {
+  const int offset = (row - 1) * kScreenColumns * 2 + (column - 1) * 2;
+  const std::uint8_t character = Console.video[offset];
+  const std::uint8_t attribute = Console.video[offset + 1];
+  const CellStyle style = StyleOfAttribute(attribute, depth_);
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  if (style.underline) attributes |= A_UNDERLINE;
+  wchar_t text[2] = {style.blank ? L' ' : static_cast<wchar_t>(Cp866ToUnicode(character)), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attributes, static_cast<short>(PairOf(style)), nullptr);
+  mvwadd_wch(stdscr, row - 1, column - 1, &cell);
+}
+
+void TerminalFrontEnd::ShowTooSmallNotice() {
+  werase(stdscr);
+  const std::string notice =
+      "Нужно окно 80x25, сейчас " + std::to_string(columns_) + "x" + std::to_string(lines_) + ".";
+  mvwaddstr(stdscr, 0, 0, notice.c_str());
+  SetCursorVisible(false);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalFrontEnd::SetCursorVisible(bool visible) {
+  const int visibility = visible ? 1 : 0;
+  if (visibility == cursor_visibility_) return;
+  if (curs_set(visibility) != ERR) cursor_visibility_ = visibility;
+  leaveok(stdscr, visible ? FALSE : TRUE);
+}
+
+void TerminalFrontEnd::Refresh() {
+  if (!running()) return;
+  int lines = 0;
+  int columns = 0;
+  getmaxyx(stdscr, lines, columns);
+  if (lines != lines_ || columns != columns_) {
+    lines_ = lines;
+    columns_ = columns;
+    too_small_ = lines < kScreenRows || columns < kScreenColumns;
+    shown_valid_ = false;
+    werase(stdscr);
+    clearok(stdscr, TRUE);
+  }
+  if (too_small_) {
+    ShowTooSmallNotice();
+    return;
+  }
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const int offset = (row - 1) * kScreenColumns * 2 + (column - 1) * 2;
+      if (shown_valid_ && shown_[offset] == Console.video[offset] &&
+          shown_[offset + 1] == Console.video[offset + 1]) {
+        continue;
+      }
+      DrawCell(column, row);
+    }
+  }
+  shown_ = Console.video;
+  shown_valid_ = true;
+  const int cursor_offset =
+      (Console.cursor_row - 1) * kScreenColumns * 2 + (Console.cursor_column - 1) * 2;
+  const bool cursor_visible = CursorVisibleOn(Console.video[cursor_offset + 1]);
+  SetCursorVisible(cursor_visible);
+  if (cursor_visible) wmove(stdscr, Console.cursor_row - 1, Console.cursor_column - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+bool TerminalFrontEnd::ReadInput(int timeout_ms) {
+  pollfd descriptor = {STDIN_FILENO, POLLIN, 0};
+  const int ready = poll(&descriptor, 1, timeout_ms);
+  // ncurses looks at a pending resize inside wgetch, so it is asked even
+  // when poll was only interrupted.
+  bool got = false;
+  for (;;) {
+    const int ch = wgetch(stdscr);
+    if (ch == ERR) break;
+    if (ch == KEY_RESIZE) {
+      Refresh();
+      continue;
+    }
+    if (ch >= 0 && ch <= 0xFF) {
+      input_ += static_cast<char>(ch);
+      got = true;
+    }
+  }
+  if (ready > 0 && !got && (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    // Readable but nothing to read: the terminal is gone.
+    EndBySignal(SIGHUP);
+  }
+  if (!got) Refresh();  // a resize that came without KEY_RESIZE
+  return got;
+}
+
+std::optional<BiosKey> TerminalFrontEnd::TakeKey() {
+  while (!input_.empty()) {
+    ParsedKey parsed = ParseTerminalKey(input_, false);
+    if (parsed.consumed == 0) {
+      if (ReadInput(kEscapeWait_ms)) continue;
+      parsed = ParseTerminalKey(input_, true);
+    }
+    input_.erase(0, parsed.consumed);
+    if (parsed.key) return parsed.key;
+  }
+  return std::nullopt;
+}
+
+BiosKey TerminalFrontEnd::WaitKey() {
+  for (;;) {
+    if (const auto key = TakeKey()) return *key;
+    ReadInput(kPollSlice_ms);
+  }
+}
+
+bool TerminalFrontEnd::KeyWaiting() {
+  if (input_.empty()) ReadInput(0);
+  while (!input_.empty()) {
+    const ParsedKey parsed = ParseTerminalKey(input_, false);
+    if (parsed.consumed == 0) return true;  // a sequence under way is a key on its way
+    if (parsed.key) return true;
+    input_.erase(0, parsed.consumed);  // bytes that are no PC key
+    if (input_.empty()) ReadInput(0);
+  }
+  return false;
+}
+
+void TerminalFrontEnd::Bell() {
+  if (running()) beep();
+}
+
+void TerminalFrontEnd::Delay(int delay_ms) {
+  const long long deadline = NowMs() + delay_ms;
+  for (;;) {
+    const long long left = deadline - NowMs();
+    if (left <= 0) return;
+    ReadInput(static_cast<int>(std::min<long long>(left, kPollSlice_ms)));
+  }
+}
+
+}  // namespace
+
+bool StartTerminalConsole(Adapter adapter, std::string& error) {
+  return terminal.Start(adapter, error);
+}
+
+void StopTerminalConsole() {
+  terminal.Stop();
+}
+
+void AddShutdownHook(ShutdownHook hook) {
+  if (hook != nullptr && hook_count < kMaxHooks) hooks[hook_count++] = hook;
+}
+
+void RefreshPoint() {
+  if (!terminal.running() || Console.front_end != &terminal) return;
+  terminal.Service();
+}
+
+}  // namespace platform::console
