@@ -1,0 +1,57 @@
+// One sheet of paper as the printer's dots on it.
+//
+// Positions are on the printer's own grid: x in 1/240 inch from the first
+// print position of the carriage (column 0), y in 1/216 inch from the top of
+// the sheet. The paper is 8.5 x 12 inches; the carriage reaches 8 inches, and
+// its column 0 lies kCarriageOffsetDots from the paper's left edge.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vprinter {
+
+inline constexpr int kDotsPerInchX = 240;
+inline constexpr int kDotsPerInchY = 216;
+inline constexpr int kPaperWidthDots = 2040;       // 8.5 inch
+inline constexpr int kSheetHeightRows = 12 * 216;  // 12 inch
+inline constexpr int kCarriageWidthDots = 1920;    // 8 inch of print line
+inline constexpr int kCarriageOffsetDots = 60;     // 1/4 inch of paper left of column 0
+
+class Sheet {
+ public:
+  Sheet();
+
+  // Sets the dot at carriage column x, row y; positions off the paper are ignored.
+  void Plot(int x, int y) {
+    const int paper_x = x + kCarriageOffsetDots;
+    if (paper_x < 0 || paper_x >= kPaperWidthDots || y < 0 || y >= kSheetHeightRows) return;
+    bits_[static_cast<std::size_t>(y) * kWordsPerRow + paper_x / 64] |= std::uint64_t{1}
+                                                                        << (paper_x % 64);
+    if (y < top_row_) top_row_ = y;
+    if (y > bottom_row_) bottom_row_ = y;
+  }
+  bool DotAt(int x, int y) const {
+    const int paper_x = x + kCarriageOffsetDots;
+    if (paper_x < 0 || paper_x >= kPaperWidthDots || y < 0 || y >= kSheetHeightRows) return false;
+    return (bits_[static_cast<std::size_t>(y) * kWordsPerRow + paper_x / 64] >> (paper_x % 64)) & 1;
+  }
+  bool Empty() const { return bottom_row_ < 0; }
+  // The rows that hold dots: top_row() > bottom_row() when the sheet is empty.
+  int top_row() const { return top_row_; }
+  int bottom_row() const { return bottom_row_; }
+  void Clear();
+
+  // One row of the paper, bit i of word w being paper column 64 * w + i.
+  static constexpr int kWordsPerRow = (kPaperWidthDots + 63) / 64;
+  const std::uint64_t* PaperRow(int y) const {
+    return bits_.data() + static_cast<std::size_t>(y) * kWordsPerRow;
+  }
+
+ private:
+  std::vector<std::uint64_t> bits_;
+  int top_row_ = kSheetHeightRows;
+  int bottom_row_ = -1;
+};
+
+}  // namespace vprinter
