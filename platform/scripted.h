@@ -13,7 +13,10 @@ namespace platform::scripted {
 // Resets the whole machine (drives, ports, screen, keyboard, clock) and
 // installs the scripted console with the given key script, for example
 // "abc<Enter><F1><PgDn><Alt+D><Shift+Tab><Ctrl+Left><Esc>". Ports 0..2 are
-// bound to capturing sinks that are ready.
+// bound to capturing sinks that are ready. The key names are listed in
+// platform/console/key_script.h; "<Idle>" makes KeyPressed say no until the
+// program next reads a key (a typist who waits for the print run to end).
+// A script the console cannot type throws std::invalid_argument.
 void Start(const std::string& keys = "", bool monochrome = false);
 // More keys at the end of the script.
 void AddKeys(const std::string& keys);
@@ -23,7 +26,9 @@ void AddKeys(const std::string& keys);
 std::string MountTempDrive(char letter, bool removable = false);
 
 // Runs a program on the scripted machine. The result is its exit code, or
-// kScriptExhausted when it asked for a key after the script was used up.
+// kScriptExhausted when it asked for a key after the script was used up (or
+// kept asking KeyPressed, with nothing else happening, long after it was).
+// Inside a GoogleTest body write scripted::Run: Test has a Run of its own.
 inline constexpr int kScriptExhausted = -1000;
 int Run(const std::function<void()>& program);
 
@@ -36,6 +41,7 @@ std::uint8_t AttributeAt(int column, int row);
 // Console observations.
 int BellCount();
 const std::vector<int>& Delays();  // every Delay in milliseconds, in order
+                                   // (their sum is the machine's clock)
 int CursorColumn();
 int CursorRow();
 

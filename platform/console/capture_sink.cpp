@@ -12,8 +12,17 @@ std::size_t CaptureSink::Accept(const std::uint8_t* bytes, std::size_t count) {
   return count;
 }
 
+namespace {
+constexpr std::uint8_t kNotBusy = 0x80;
+constexpr std::uint8_t kSelected = 0x10;
+}  // namespace
+
 std::uint8_t CaptureSink::StatusFlags() {
-  return status_;
+  return static_cast<std::uint8_t>(status_ & ~(kNotBusy | kSelected));
+}
+
+bool CaptureSink::Busy() {
+  return (status_ & (kNotBusy | kSelected)) != (kNotBusy | kSelected);
 }
 
 }  // namespace platform::console

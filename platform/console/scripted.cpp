@@ -15,6 +15,7 @@
 #include "platform/console/key_script.h"
 #include "platform/cp866.h"
 #include "platform/machine.h"
+#include "platform/ports/port_state.h"
 
 namespace platform::scripted {
 namespace {
@@ -39,6 +40,7 @@ class ScriptedFrontEnd : public console::FrontEnd {
     keys.clear();
     bell_count = 0;
     delays_ms.clear();
+    clock_ms = 0;
     idle_polls = 0;
   }
 
@@ -61,11 +63,15 @@ class ScriptedFrontEnd : public console::FrontEnd {
 
   void Bell() override { ++bell_count; }
 
-  void Delay(int delay_ms) override { delays_ms.push_back(delay_ms); }
+  void Delay(int delay_ms) override {
+    delays_ms.push_back(delay_ms);
+    clock_ms += delay_ms;
+  }
 
   std::deque<ScriptKey> keys;
   int bell_count = 0;
   std::vector<int> delays_ms;
+  std::int64_t clock_ms = 0;  // the machine's time: the sum of the delays
   int idle_polls = 0;
 };
 
@@ -110,6 +116,9 @@ void Start(const std::string& keys, bool monochrome) {
   front_end.Reset();
   front_end.keys.assign(script.begin(), script.end());
   console::InstallFrontEnd(&front_end);
+  // The printer ports tell idle time by the virtual clock, so a test sees
+  // the same thing however fast it runs.
+  ports::SetClock([] { return front_end.clock_ms; });
   for (int printer = 0; printer < 3; ++printer) {
     BindPrinterPort(printer,
                     std::make_unique<console::CaptureSink>([] { front_end.idle_polls = 0; }));

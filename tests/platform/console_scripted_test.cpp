@@ -24,7 +24,7 @@ void Put(int column, int row, std::uint8_t character, std::uint8_t attribute) {
 TEST(ConsoleScripted, ProgramGetsTheScriptedKeys) {
   Start("a<F1><Alt+D>");
   std::vector<int> read;
-  const int result = Run([&] {
+  const int result = scripted::Run([&] {
     for (int i = 0; i < 5; ++i) read.push_back(ReadKey());
     Exit(3);
   });
@@ -35,7 +35,7 @@ TEST(ConsoleScripted, ProgramGetsTheScriptedKeys) {
 TEST(ConsoleScripted, ReadingPastTheScriptEndsTheRun) {
   Start("x");
   int reads = 0;
-  const int result = Run([&] {
+  const int result = scripted::Run([&] {
     for (;;) {
       ReadKey();
       ++reads;
@@ -47,13 +47,13 @@ TEST(ConsoleScripted, ReadingPastTheScriptEndsTheRun) {
 
 TEST(ConsoleScripted, NormalReturnIsExitCodeZero) {
   Start();
-  EXPECT_EQ(Run([] {}), 0);
+  EXPECT_EQ(scripted::Run([] {}), 0);
 }
 
 TEST(ConsoleScripted, KeyPressedFollowsTheScriptAndItsIdleMarks) {
   Start("a<Idle>b");
   std::vector<bool> pressed;
-  Run([&] {
+  scripted::Run([&] {
     pressed.push_back(KeyPressed());  // a
     ReadKey();
     pressed.push_back(KeyPressed());  // the typist is idle
@@ -66,7 +66,7 @@ TEST(ConsoleScripted, KeyPressedFollowsTheScriptAndItsIdleMarks) {
 
 TEST(ConsoleScripted, EndlessPollForAKeyEndsTheRun) {
   Start("");
-  const int result = Run([] {
+  const int result = scripted::Run([] {
     while (!KeyPressed()) {
     }
   });
@@ -77,7 +77,7 @@ TEST(ConsoleScripted, AddKeysAppendsToTheScript) {
   Start("a");
   AddKeys("<Enter>");
   std::vector<int> read;
-  EXPECT_EQ(Run([&] {
+  EXPECT_EQ(scripted::Run([&] {
               for (;;) read.push_back(ReadKey());
             }),
             kScriptExhausted);
@@ -87,7 +87,7 @@ TEST(ConsoleScripted, AddKeysAppendsToTheScript) {
 TEST(ConsoleScripted, ForcedCapsLockAndLatinLayoutApplyToScriptedKeys) {
   Start("вВd");
   std::vector<int> read;
-  Run([&] {
+  scripted::Run([&] {
     KeyboardStatus417() = 0x40;
     KeyboardStatus418() = 0;
     for (int i = 0; i < 3; ++i) read.push_back(ReadKey());
@@ -97,7 +97,7 @@ TEST(ConsoleScripted, ForcedCapsLockAndLatinLayoutApplyToScriptedKeys) {
 
 TEST(ConsoleScripted, DelaysAndBellsAreRecordedWithoutWaiting) {
   Start();
-  Run([] {
+  scripted::Run([] {
     Delay(1000);
     Bell();
     Delay(4000);
@@ -130,7 +130,7 @@ TEST(ConsoleScripted, ScreenSnapshotShowsCodePage866AsUtf8) {
 
 TEST(ConsoleScripted, ConsoleServicesOnTheScreen) {
   Start();
-  Run([] {
+  scripted::Run([] {
     ClearWindow(2, 3, 4, 3, 0x4F);
     SetCursor(7, 9);
   });
@@ -158,7 +158,7 @@ TEST(ConsoleScripted, RetraceBitToggles) {
 
 TEST(ConsoleScripted, PrinterBytesAreCapturedPerPort) {
   Start();
-  Run([] {
+  scripted::Run([] {
     BiosPrintCharacter(0, 'A');
     BiosPrintCharacter(2, 0x1B);
     BiosPrintCharacter(2, '@');
@@ -172,17 +172,20 @@ TEST(ConsoleScripted, PrinterBytesAreCapturedPerPort) {
 
 TEST(ConsoleScripted, PrinterStatusAndFailures) {
   Start();
-  EXPECT_EQ(BiosPrinterStatus(0) & 0xB9, 0x90);
+  EXPECT_EQ(BiosPrinterStatus(0), 0x90);
   SetPrinterStatus(0, 0xB0);  // out of paper
-  EXPECT_NE(BiosPrinterStatus(0) & 0xB9, 0x90);
-  SetPrinterStatus(0, 0x90);
-  FailPrinterWrites(1, 1);
-  BiosPrintCharacter(1, 'x');
+  EXPECT_EQ(BiosPrinterStatus(0), 0xB0);
+  SetPrinterStatus(0, 0xD0);  // acknowledge
+  EXPECT_EQ(BiosPrinterStatus(0), 0xD0);
+  SetPrinterStatus(0, 0x10);  // busy
+  EXPECT_EQ(BiosPrinterStatus(0) & 0xB9, 0x10);
+  // Two deliveries fail: the one of the print call and the one of the status
+  // it returns; the port keeps the byte and gives it at the next status read.
+  FailPrinterWrites(1, 2);
+  EXPECT_NE(BiosPrintCharacter(1, 'x') & 0xB9, 0x90);
   EXPECT_TRUE(PrinterBytes(1).empty());
-  EXPECT_NE(BiosPrinterStatus(1) & 0xB9, 0x90);  // the failed delivery: not ready
-  BiosPrinterStatus(1);
+  EXPECT_EQ(BiosPrinterStatus(1), 0x90);
   EXPECT_EQ(PrinterBytes(1), (std::vector<std::uint8_t>{'x'}));
-  EXPECT_EQ(BiosPrinterStatus(1) & 0xB9, 0x90);
 }
 
 TEST(ConsoleScripted, TempDrivesAreFreshAndGoAwayAtTheNextStart) {
