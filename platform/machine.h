@@ -45,7 +45,9 @@ struct DriveMapping {
 
 struct MachineConfig {
   std::vector<DriveMapping> drives;
-  std::string printer_specs[3];  // "virtual:DIR", "file:PATH", "device:PATH", "command:..."
+  // "virtual:DIR", "file:PATH", "device:PATH", "command:PROGRAM ARGS..."
+  std::string printer_specs[3] = {"virtual:~/.local/share/verstak/printout", "file:~/lpt2.prn",
+                                  "command:lp -d dotmatrix -o raw"};
   Adapter adapter = Adapter::kAuto;
 };
 

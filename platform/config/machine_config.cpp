@@ -13,12 +13,6 @@
 namespace platform {
 namespace {
 
-const char* const kDefaultPrinters[3] = {
-    "virtual:~/.local/share/verstak/printout",
-    "file:~/lpt2.prn",
-    "command:lp -d dotmatrix -o raw",
-};
-
 // The largest configuration file read; anything bigger is surely not one.
 constexpr std::size_t kMaxConfigBytes = 1 << 20;
 
@@ -70,8 +64,7 @@ bool ValidPrinterSpec(const std::string& spec, std::string& problem) {
 
 bool ParseMachineConfig(const std::string& text, const std::string& file_name,
                         MachineConfig& config, std::string& error) {
-  config = MachineConfig{};
-  for (int i = 0; i < 3; ++i) config.printer_specs[i] = kDefaultPrinters[i];
+  config = MachineConfig{};  // the built-in printers until the file names others
   std::vector<DriveMapping> drives;
   std::string section;
   int line_number = 0;

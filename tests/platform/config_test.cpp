@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "platform/machine.h"
+#include "tests/platform/dos_test_folder.h"
+
+namespace platform::testing {
+namespace {
+
+std::string Home() {
+  return ::getenv("HOME") != nullptr ? ::getenv("HOME") : "/";
+}
+
+TEST(MachineConfigTest, BuiltInDefaults) {
+  MachineConfig config;
+  std::string error;
+  ASSERT_TRUE(ParseMachineConfig("", "machine.ini", config, error)) << error;
+  ASSERT_EQ(config.drives.size(), 2u);
+  EXPECT_EQ(config.drives[0].letter, 'C');
+  EXPECT_EQ(config.drives[0].host_directory, "/");
+  EXPECT_FALSE(config.drives[0].removable);
+  EXPECT_EQ(config.drives[1].letter, 'A');
+  EXPECT_EQ(config.drives[1].host_directory, "/media/floppy");
+  EXPECT_TRUE(config.drives[1].removable);
+  EXPECT_EQ(config.printer_specs[0], "virtual:~/.local/share/verstak/printout");
+  EXPECT_EQ(config.printer_specs[1], "file:~/lpt2.prn");
+  EXPECT_EQ(config.printer_specs[2], "command:lp -d dotmatrix -o raw");
+  EXPECT_EQ(config.adapter, Adapter::kAuto);
+}
+
+TEST(MachineConfigTest, AFullFile) {
+  const std::string text =
+      "; the machine of the office\n"
+      "[drives]\n"
+      "C = /                           ; fixed drive rooted at /\n"
+      "d = ~/texts\n"
+      "A = removable:/media/floppy     # removable drive\n"
+      "\n"
+      "[Printers]\n"
+      "LPT1 = device:/dev/usb/lp0\n"
+      "lpt3 = command:lp -d office#2 -o raw\n"
+      "[screen]\r\n"
+      "adapter = mono\r\n";
+  MachineConfig config;
+  std::string error;
+  ASSERT_TRUE(ParseMachineConfig(text, "machine.ini", config, error)) << error;
+  ASSERT_EQ(config.drives.size(), 3u);
+  EXPECT_EQ(config.drives[0].host_directory, "/");
+  EXPECT_EQ(config.drives[1].letter, 'D');
+  EXPECT_EQ(config.drives[1].host_directory, Home() + "/texts");
+  EXPECT_TRUE(config.drives[2].removable);
+  EXPECT_EQ(config.printer_specs[0], "device:/dev/usb/lp0");
+  EXPECT_EQ(config.printer_specs[1], "file:~/lpt2.prn");  // not given: the default
+  EXPECT_EQ(config.printer_specs[2], "command:lp -d office#2 -o raw");
+  EXPECT_EQ(config.adapter, Adapter::kMono);
+}
+
+TEST(MachineConfigTest, MalformedLinesNameTheFileAndTheLine) {
+  struct Case {
+    const char* text;
+    const char* where;
+    const char* says;
+  } const cases[] = {
+      {"C = /\n", "m.ini:1:", "before any [section]"},
+      {"[drives]\nC /\n", "m.ini:2:", "NAME = VALUE"},
+      {"[drives\n", "m.ini:1:", "']'"},
+      {"[disks]\n", "m.ini:1:", "unknown section"},
+      {"[drives]\nCD = /\n", "m.ini:2:", "drive letter"},
+      {"[drives]\n1 = /\n", "m.ini:2:", "drive letter"},
+      {"[drives]\nC = /\nc = /tmp\n", "m.ini:3:", "twice"},
+      {"[drives]\nC =\n", "m.ini:2:", "no value"},
+      {"[drives]\nC = removable:\n", "m.ini:2:", "no folder"},
+      {"[drives]\nC = relative/path\n", "m.ini:2:", "absolute"},
+      {"[drives]\n= /\n", "m.ini:2:", "name is missing"},
+      {"[printers]\nLPT4 = file:/tmp/x\n", "m.ini:2:", "LPT4"},
+      {"[printers]\nLPT1 = pigeon:/x\n", "m.ini:2:", "not a printer"},
+      {"[printers]\nLPT1 = /dev/lp0\n", "m.ini:2:", "not a printer"},
+      {"[printers]\nLPT1 = file:\n", "m.ini:2:", "names no path"},
+      {"[printers]\nLPT3 = command:   ; nothing\n", "m.ini:2:", "names no program"},
+      {"[screen]\nadapter = hercules\n", "m.ini:2:", "auto, colour or mono"},
+      {"[screen]\nsnow = yes\n", "m.ini:2:", "unknown setting"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    MachineConfig config;
+    std::string error;
+    EXPECT_FALSE(ParseMachineConfig(c.text, "m.ini", config, error));
+    EXPECT_TRUE(error.starts_with(c.where)) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST(MachineConfigTest, LoadFindsTheFileOrUsesTheDefaults) {
+  TempFolder folder;
+  ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+  ::unsetenv("VERSTAK_MACHINE");
+  MachineConfig config;
+  std::string error;
+  ASSERT_TRUE(LoadMachineConfig(config, error)) << error;  // no file: defaults
+  EXPECT_EQ(config.drives.size(), 2u);
+
+  folder.MakeFolder("verstak");
+  folder.WriteFile("verstak/machine.ini", "[screen]\nadapter = colour\n");
+  ASSERT_TRUE(LoadMachineConfig(config, error)) << error;
+  EXPECT_EQ(config.adapter, Adapter::kColour);
+
+  folder.WriteFile("other.ini", "[screen]\nadapter = amber\n");
+  ::setenv("VERSTAK_MACHINE", (folder / "other.ini").c_str(), 1);
+  EXPECT_FALSE(LoadMachineConfig(config, error));
+  EXPECT_TRUE(error.starts_with(folder / "other.ini:2:")) << error;
+
+  ::setenv("VERSTAK_MACHINE", (folder / "missing.ini").c_str(), 1);
+  EXPECT_FALSE(LoadMachineConfig(config, error));  // named, so it must be there
+  EXPECT_NE(error.find("missing.ini"), std::string::npos) << error;
+  ::unsetenv("VERSTAK_MACHINE");
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace platform::testing

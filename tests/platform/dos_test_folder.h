@@ -1,0 +1,61 @@
+// A fresh machine with temporary host folders, for the DOS tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace platform::testing {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "verstak-dos-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+  void MakeFolder(const std::string& relative) const {
+    std::filesystem::create_directories(path_ + "/" + relative);
+  }
+  void WriteFile(const std::string& relative, const std::string& content) const {
+    std::ofstream(path_ + "/" + relative, std::ios::binary) << content;
+  }
+  std::string ReadFile(const std::string& relative) const {
+    std::ifstream in(path_ + "/" + relative, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::string path_;
+};
+
+// A machine whose drive C is a temporary folder (fixed) and is current.
+class DosTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMachine();
+    MountDrive({'C', c_.path(), false});
+    ASSERT_TRUE(EnterHostDirectory(c_.path()));
+  }
+  void TearDown() override { ResetMachine(); }
+
+  TempFolder c_;
+};
+
+}  // namespace platform::testing

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/machine.h"
+#include "platform/ports/sinks.h"
+#include "platform/printer.h"
+#include "tests/platform/dos_test_folder.h"
+
+namespace platform::testing {
+namespace {
+
+std::size_t Send(PrinterSink& sink, const std::string& text) {
+  return sink.Accept(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+TEST(CommandSinkTest, WordsAreArgumentsNeverShellText) {
+  TempFolder folder;
+  // tee copies its input into the file its argument names: a shell would have
+  // run the command after ';' and the one in "$(...)".
+  const std::string odd_name = folder / "out;id>pwned$(id>pwned2)";
+  std::string error;
+  auto sink = MakeSink("command:tee " + odd_name, 2, error);
+  ASSERT_TRUE(sink) << error;
+  const std::string job = "\x1B@first job\r\n\x0C";
+  EXPECT_EQ(Send(*sink, job), job.size());
+  sink->Finish();
+
+  EXPECT_EQ(folder.ReadFile("out;id>pwned$(id>pwned2)"), job);
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
+  EXPECT_FALSE(std::filesystem::exists("pwned2"));
+  EXPECT_NE(sink->Summary().find("1 job"), std::string::npos) << sink->Summary();
+  EXPECT_NE(sink->Summary().find("exit status 0"), std::string::npos) << sink->Summary();
+}
+
+TEST(CommandSinkTest, IdleEndsAJobAndTheNextByteStartsAnother) {
+  TempFolder folder;
+  std::string error;
+  auto sink = MakeSink("command:tee -a " + (folder / "jobs.prn"), 2, error);
+  ASSERT_TRUE(sink) << error;
+  EXPECT_EQ(Send(*sink, "one"), 3u);
+  sink->Idle();  // the job is over: tee has its end of input and exits
+  EXPECT_EQ(folder.ReadFile("jobs.prn"), "one");
+  EXPECT_EQ(Send(*sink, "two"), 3u);
+  sink->Finish();
+  EXPECT_EQ(folder.ReadFile("jobs.prn"), "onetwo");
+  EXPECT_NE(sink->Summary().find("2 jobs"), std::string::npos) << sink->Summary();
+}
+
+TEST(CommandSinkTest, AProgramThatCannotStartKeepsThePortNotReady) {
+  ResetMachine();
+  std::string error;
+  auto sink = MakeSink("command:/nonexistent/printer-queue -o raw", 2, error);
+  ASSERT_TRUE(sink) << error;
+  BindPrinterPort(2, std::move(sink));
+  BiosPrintCharacter(2, 'x');
+  EXPECT_NE(BiosPrinterStatus(2) & 0xB9, 0x90);
+  EXPECT_NE(PrinterPortSink(2)->Summary().find("cannot start"), std::string::npos);
+  ResetMachine();
+}
+
+TEST(FileSinkTest, AppendsRawBytesAndNamesTheFile) {
+  TempFolder folder;
+  folder.WriteFile("lpt2.prn", "before;");
+  std::string error;
+  auto sink = MakeSink("file:" + (folder / "lpt2.prn"), 1, error);
+  ASSERT_TRUE(sink) << error;
+  const std::string bytes("\x00\x1B*\x01\xFF", 5);
+  EXPECT_EQ(Send(*sink, bytes), bytes.size());
+  sink->Finish();
+  EXPECT_EQ(folder.ReadFile("lpt2.prn"), "before;" + bytes);
+  EXPECT_NE(sink->Summary().find(folder / "lpt2.prn"), std::string::npos);
+}
+
+TEST(FileSinkTest, VirtualWithoutRendererKeepsTheRawStream) {
+  TempFolder folder;
+  SetVirtualSinkFactory({});
+  std::string error;
+  auto sink = MakeSink("virtual:" + (folder / "printout"), 0, error);
+  ASSERT_TRUE(sink) << error;
+  EXPECT_EQ(Send(*sink, "sheet"), 5u);
+  sink->Finish();
+  EXPECT_EQ(folder.ReadFile("printout/LPT1.prn"), "sheet");
+}
+
+TEST(DeviceSinkTest, AMissingDeviceIsNotReadyAndIsNeverCreated) {
+  TempFolder folder;
+  std::string error;
+  auto sink = MakeSink("device:" + (folder / "lp0"), 0, error);
+  ASSERT_TRUE(sink) << error;
+  EXPECT_EQ(Send(*sink, "x"), 0u);
+  EXPECT_EQ(sink->StatusFlags() & 0x08, 0x08);
+  EXPECT_FALSE(std::filesystem::exists(folder / "lp0"));
+}
+
+TEST(MakeSinkTest, BadSpecsAreRefused) {
+  for (const char* spec : {"", "virtual:", "file", "command:   ", "pigeon:/x"}) {
+    std::string error;
+    EXPECT_FALSE(MakeSink(spec, 0, error)) << spec;
+    EXPECT_FALSE(error.empty()) << spec;
+  }
+}
+
+}  // namespace
+}  // namespace platform::testing
