@@ -94,11 +94,16 @@ TEST_F(DosTest, ErrorNumbersOfFailedOpens) {
 }
 
 TEST_F(DosTest, UnreadableFileIsAccessDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   c_.WriteFile("secret.txt", "x");
+  c_.WriteFile("open.txt", "x");
   std::filesystem::permissions(c_ / "secret.txt", std::filesystem::perms::none);
-  Handle handle = kNoHandle;
-  EXPECT_EQ(Open("secret.txt", handle), 5);
+  const int result = WithoutPrivileges([] {
+    Handle handle = kNoHandle;
+    if (Open("open.txt", handle) != 0) return 1;  // the folder itself can be read
+    Close(handle);
+    return Open("secret.txt", handle) == 5 ? 0 : 2;
+  });
+  EXPECT_EQ(result, 0);
 }
 
 TEST(DosErrorTest, HostErrorsBecomeDosErrorNumbers) {

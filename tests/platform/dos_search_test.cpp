@@ -143,11 +143,15 @@ TEST_F(DosSearchTest, PatternsAndMissingFolders) {
 }
 
 TEST_F(DosSearchTest, UnreadableFolderIsAccessDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
   std::filesystem::permissions(c_ / "sub/inner", std::filesystem::perms::none);
-  SearchRecord record;
-  EXPECT_EQ(FindFirst("inner\\*.*", 0x16, record), 5);
-  EXPECT_EQ(ChangeDirectory("inner"), 5);
+  const int result = WithoutPrivileges([] {
+    SearchRecord record;
+    if (FindFirst("*.*", 0x16, record) != 0) return 1;  // its parent can be read
+    if (FindFirst("inner\\*.*", 0x16, record) != 5) return 2;
+    if (ChangeDirectory("inner") != 5) return 3;
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/machine.h"
@@ -17,6 +20,10 @@ class TempFolder {
   TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "verstak-dos-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
+    // Open to everyone, so that an unprivileged check can reach its files.
+    std::filesystem::permissions(path_, std::filesystem::perms::all &
+                                            ~std::filesystem::perms::others_write &
+                                            ~std::filesystem::perms::group_write);
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -44,6 +51,21 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// Runs a check in a child process that lacks root's power to read every file
+// (as user "nobody" when the tests run as root); the result is the check's
+// own result, or a distinct failure when the child could not be set up.
+inline int WithoutPrivileges(const std::function<int()>& check) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(100);
+    ::_exit(check());
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 101;
+  return WEXITSTATUS(status);
+}
 
 // A machine whose drive C is a temporary folder (fixed) and is current.
 class DosTest : public ::testing::Test {
