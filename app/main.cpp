@@ -8,6 +8,7 @@
 #include "core/startup.h"
 #include "platform/console/front_end.h"
 #include "platform/machine.h"
+#include "vprinter/virtual_sink.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  platform::SetVirtualSinkFactory(vprinter::MakeVirtualPrinterSink);
   platform::MachineConfig config;
   std::string error;
   if (!platform::LoadMachineConfig(config, error) || !platform::BootMachine(config, error)) {
