@@ -1,0 +1,122 @@
+#include "vprinter/virtual_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "tests/vprinter/stream_bytes.h"
+
+namespace vprinter_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class VirtualSinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("vprinter_sink_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::set<std::string> Images() const {
+    std::set<std::string> names;
+    if (!fs::exists(dir_)) return names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().extension() == ".png") names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  static std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  static void Send(platform::PrinterSink& sink, const Stream& bytes) {
+    ASSERT_EQ(sink.Accept(bytes.data(), bytes.size()), bytes.size());
+  }
+
+  fs::path dir_;
+};
+
+const auto dot_line = reset + BitImage('L', Bytes({0xFF})) + new_line;
+
+TEST_F(VirtualSinkTest, KeepsTheRawStreamAndWritesEachFinishedSheet) {
+  auto sink = vprinter::MakeVirtualPrinterSink(dir_.string(), 0);
+  Send(*sink, dot_line + Bytes({FF}) + dot_line + Bytes({FF}));
+  EXPECT_EQ(Images().size(), 2u) << "the directory is created and both sheets are written";
+  sink->Finish();
+  EXPECT_EQ(Images().size(), 2u) << "no sheet in progress at the end";
+  const std::string raw = FileText(dir_ / "LPT1.prn");
+  EXPECT_EQ(raw.size(), 2 * (dot_line.size() + 1));
+
+  for (const auto& name : Images()) {
+    const std::string png = FileText(dir_ / name);
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto byte = [&](int i) {
+      return static_cast<unsigned char>(png[static_cast<std::size_t>(i)]);
+    };
+    EXPECT_EQ((byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19)), 2040) << "8.5 in";
+    EXPECT_EQ((byte(20) << 24 | byte(21) << 16 | byte(22) << 8 | byte(23)), 2880) << "12 in";
+  }
+  const std::string summary = sink->Summary();
+  EXPECT_NE(summary.find("LPT1: 2 sheets printed in " + dir_.string()), std::string::npos)
+      << summary;
+}
+
+TEST_F(VirtualSinkTest, SheetInProgressIsWrittenWhenIdleAndCompletedLater) {
+  auto sink = vprinter::MakeVirtualPrinterSink(dir_.string(), 1);
+  Send(*sink, dot_line);
+  EXPECT_TRUE(Images().empty());
+  sink->Idle();
+  ASSERT_EQ(Images().size(), 1u);
+  const std::string name = *Images().begin();
+  EXPECT_EQ(name.rfind("LPT2-", 0), 0u) << name;
+  const auto first_size = fs::file_size(dir_ / name);
+
+  Send(*sink, Repeat(dot_line, 30) + Bytes({FF}));
+  EXPECT_EQ(Images(), std::set<std::string>{name}) << "the same sheet, finished, in the same file";
+  EXPECT_NE(fs::file_size(dir_ / name), first_size);
+  sink->Finish();
+  EXPECT_EQ(Images().size(), 1u);
+  EXPECT_NE(sink->Summary().find("1 sheet printed"), std::string::npos) << sink->Summary();
+}
+
+TEST_F(VirtualSinkTest, LaterRunsNeverOverwriteEarlierSheets) {
+  for (int run = 0; run < 3; ++run) {
+    auto sink = vprinter::MakeVirtualPrinterSink(dir_.string(), 0);
+    Send(*sink, dot_line + Bytes({FF}));
+    sink->Finish();
+  }
+  EXPECT_EQ(Images().size(), 3u);
+  EXPECT_EQ(FileText(dir_ / "LPT1.prn").size(), 3 * (dot_line.size() + 1)) << "appended";
+}
+
+TEST_F(VirtualSinkTest, UnwritableDirectoryTakesNothingAndSaysWhy) {
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "file") << "x";
+  auto sink = vprinter::MakeVirtualPrinterSink((dir_ / "file" / "sub").string(), 0);
+  const Stream bytes = dot_line;
+  EXPECT_EQ(sink->Accept(bytes.data(), bytes.size()), 0u) << "the port stays not ready";
+  sink->Finish();
+  EXPECT_NE(sink->Summary().find("LPT1.prn"), std::string::npos) << sink->Summary();
+}
+
+TEST_F(VirtualSinkTest, NothingPrintedNothingToSay) {
+  auto sink = vprinter::MakeVirtualPrinterSink(dir_.string(), 0);
+  sink->Idle();
+  sink->Finish();
+  EXPECT_EQ(sink->Summary(), "");
+  EXPECT_TRUE(Images().empty());
+}
+
+}  // namespace
+}  // namespace vprinter_test

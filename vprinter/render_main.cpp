@@ -1,0 +1,117 @@
+// verstak-render: prints a captured printer stream on the virtual printer and
+// writes the sheets as numbered PNG images.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "vprinter/fx_interpreter.h"
+#include "vprinter/job_summary.h"
+#include "vprinter/sheet_png.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: verstak-render [OPTIONS] FILE.prn OUTDIR\n"
+    "Prints an Epson FX byte stream on the virtual 9-pin printer and writes each\n"
+    "sheet (8.5 x 12 inches) as OUTDIR/<name>-001.png, -002.png, ...\n"
+    "\n"
+    "Options:\n"
+    "  --dpi-scale F        image scale, 1 = 240 pixels per inch (0.25 to 4)\n"
+    "  --print-neighbours   print the dots a real head leaves out in neighbouring\n"
+    "                       columns (they are counted either way)\n"
+    "  --name NAME          file names NAME-001.png ... (default: the stream's name)\n"
+    "  --help               this text\n";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "verstak-render: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double scale = 1.0;
+  vprinter::PrinterOptions options;
+  std::string name;
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--print-neighbours") {
+      options.print_neighbours = true;
+    } else if (arg == "--dpi-scale" || arg == "--name") {
+      if (i + 1 >= argc) return Fail(arg + " needs a value");
+      const std::string value = argv[++i];
+      if (arg == "--name") {
+        if (value.empty() || value.find('/') != std::string::npos) {
+          return Fail("--name takes a file name without '/'");
+        }
+        name = value;
+      } else {
+        char* end = nullptr;
+        scale = std::strtod(value.c_str(), &end);
+        if (end == value.c_str() || *end != '\0' || !(scale >= vprinter::kMinScale) ||
+            !(scale <= vprinter::kMaxScale)) {
+          return Fail("--dpi-scale takes a number from 0.25 to 4, not \"" + value + "\"");
+        }
+      }
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
+      return Fail("unknown option " + arg + " (see --help)");
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.size() != 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string& input = paths[0];
+  const std::string& out_dir = paths[1];
+  if (name.empty()) name = std::filesystem::path(input).stem().string();
+  if (name.empty()) name = "sheet";
+
+  std::FILE* in = std::fopen(input.c_str(), "rb");
+  if (!in) return Fail(input + ": " + std::strerror(errno));
+  std::error_code ec;
+  std::filesystem::create_directories(out_dir, ec);
+  if (ec) {
+    std::fclose(in);
+    return Fail(out_dir + ": " + ec.message());
+  }
+
+  int written = 0;
+  std::string error;
+  auto write = [&](const vprinter::Sheet& sheet, int number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", number);
+    const std::string path = out_dir + "/" + name + "-" + digits + ".png";
+    if (error.empty() && vprinter::WriteSheetPng(sheet, path, scale, error)) ++written;
+  };
+  vprinter::FxInterpreter printer(options, write);
+  std::vector<std::uint8_t> buffer(1 << 16);
+  for (;;) {
+    const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+    if (n == 0) break;
+    printer.Feed(buffer.data(), n);
+  }
+  const bool read_failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (read_failed) return Fail(input + ": read error");
+
+  const bool hanging_over = !printer.FollowingSheet().Empty();
+  if (!printer.CurrentSheet().Empty() || hanging_over) {
+    write(printer.CurrentSheet(), printer.CurrentSheetNumber());
+  }
+  if (hanging_over) write(printer.FollowingSheet(), printer.CurrentSheetNumber() + 1);
+  if (!error.empty()) return Fail(error);
+
+  std::printf("%s: %s\n", input.c_str(),
+              vprinter::DescribeJob(printer.stats(), written, options.print_neighbours).c_str());
+  return 0;
+}
