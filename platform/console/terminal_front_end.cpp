@@ -22,6 +22,7 @@
 #include "platform/console/terminal_colours.h"
 #include "platform/console/terminal_keys.h"
 #include "platform/cp866.h"
+#include "platform/machine.h"
 
 namespace platform::console {
 namespace {
@@ -133,7 +134,9 @@ bool SetUtf8Locale() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0);
   };
-  std::setlocale(LC_ALL, "");
+  // Only the character type: the rest of the program keeps the "C" locale's
+  // number formats.
+  std::setlocale(LC_CTYPE, "");
   if (is_utf8()) return true;
   for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
     if (std::setlocale(LC_CTYPE, name) != nullptr && is_utf8()) return true;
@@ -156,6 +159,7 @@ class TerminalFrontEnd : public FrontEnd {
   // Takes in what the terminal has sent (a resize among it) and shows the
   // screen.
   void Service() {
+    ServicePrinterPorts();
     ReadInput(0);
     Refresh();
   }
@@ -391,6 +395,8 @@ std::optional<BiosKey> TerminalFrontEnd::TakeKey() {
 BiosKey TerminalFrontEnd::WaitKey() {
   for (;;) {
     if (const auto key = TakeKey()) return *key;
+    // While a person thinks, a printer that has gone idle finishes its job.
+    ServicePrinterPorts();
     ReadInput(kPollSlice_ms);
   }
 }
@@ -416,6 +422,7 @@ void TerminalFrontEnd::Delay(int delay_ms) {
   for (;;) {
     const long long left = deadline - NowMs();
     if (left <= 0) return;
+    ServicePrinterPorts();
     ReadInput(static_cast<int>(std::min<long long>(left, kPollSlice_ms)));
   }
 }
