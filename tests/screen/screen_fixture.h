@@ -1,0 +1,34 @@
+// A fresh scripted machine with the toolkit started on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/print_settings.h"
+#include "platform/scripted.h"
+#include "screen/screen.h"
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& keys = "", bool monochrome = false) {
+    platform::scripted::Start(keys, monochrome);
+    ResetPrintSettings();
+    ResetScreenState();
+    ScreenInit();
+    PrintSettings.SnowCheck = 0;
+  }
+  void SetUp() override { Start(); }
+
+  // Row text from column `from`, `count` characters, as UTF-8.
+  static std::string Text(int row, int from = 1, int count = 80) {
+    std::string text;
+    for (int column = from; column < from + count; ++column) {
+      text.push_back(static_cast<char>(platform::scripted::CharAt(column, row)));
+    }
+    return text;
+  }
+  static std::uint8_t Attr(int column, int row) {
+    return platform::scripted::AttributeAt(column, row);
+  }
+};
