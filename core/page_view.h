@@ -1,3 +1,25 @@
+// The page view: the open file shown sheet by sheet, with its paging,
+// sheet search and print commands.
 #pragma once
 
+#include <cstdint>
+
+struct PageViewState {
+  std::uint8_t LastKey = 0;
+  // CurrentPage + PageNumberOffset: the number the sheet carries on screen
+  // and on paper.
+  std::int64_t PrintedPageNumber = 0;
+};
+extern PageViewState PageViewData;
+
+inline void ResetPageView() {
+  PageViewData = PageViewState{};
+}
+
 void PageView();
+// Clears the screen, loads the page and draws it.
+void ShowPage(std::int64_t page);
+// Draws the current page from PageLines without loading it.
+void DrawPage();
+// The sheet label and, on the last sheet, its banner.
+void DrawSheetLabel();

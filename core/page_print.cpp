@@ -1,0 +1,127 @@
+#include "core/page_print.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/page_view.h"
+#include "core/print_settings.h"
+#include "core/run_flags.h"
+#include "core/text_reader.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/keyboard.h"
+#include "printer/composer.h"
+#include "printer/printer_port.h"
+#include "screen/screen.h"
+
+namespace {
+
+constexpr std::int16_t kFontNone = 1;
+constexpr int kSheetStartAdvance_n216 = 2;
+constexpr int kBufferNoticeDelay_ms = 4000;
+constexpr ColourIndex kBoxColour = 10;
+
+// Answers to the stop question, by character code (code page 866 and the
+// Latin letters on the same keys). The Up arrow's scan code 72 is "H": no.
+constexpr std::array<std::uint8_t, 4> kYesAnswers = {
+    0x84,  // Д
+    0xA4,  // д
+    'L',   // the key of Д on a Latin layout
+    'l',
+};
+constexpr std::array<std::uint8_t, 8> kNoAnswers = {
+    0x8D,  // Н
+    0xAD,  // н
+    'Y',   // the key of Н on a Latin layout
+    'y',
+    'H',  // the key of Р on a Latin layout
+    'h',
+    0x90,  // Р
+    0xE0,  // р
+};
+
+bool IsOneOf(std::uint8_t key, const auto& answers) {
+  return std::find(answers.begin(), answers.end(), key) != answers.end();
+}
+
+std::string StopQuestionBox() {
+  return platform::Utf8ToCp866(
+      "╔══════════════════════════════╗"
+      "║   Прекратить печать ? (Д/Н)  ║"
+      "╚══════════════════════════════╝");
+}
+
+std::string BufferNoticeBox() {
+  return platform::Utf8ToCp866(
+      "╔══════════════════════════════════╗"
+      "║  Если принтер еще печатает, то   ║"
+      "║  подождите - он допечатывает     ║"
+      "║  то, что запомнил в своем буфере ║"
+      "╚══════════════════════════════════╝");
+}
+
+// Asked when a key was pressed during printing. True when printing stops.
+bool StopQuestion() {
+  ScreenImageBuffer image;
+  SaveScreen(image);
+  while (platform::KeyPressed()) platform::ReadKey();
+  WriteText(24, 10, 32, 3, StopQuestionBox(), kBoxColour);
+  for (;;) {
+    const std::uint8_t key = platform::ReadKey();
+    if (IsOneOf(key, kYesAnswers)) {
+      WriteText(22, 10, 36, 5, BufferNoticeBox(), kBoxColour);
+      platform::Delay(kBufferNoticeDelay_ms);
+      RunFlags.PrintToEnd = 0;
+      RestoreScreen(image);
+      return true;
+    }
+    if (IsOneOf(key, kNoAnswers)) {
+      RestoreScreen(image);
+      return false;
+    }
+  }
+}
+
+// Trailing blanks go; a line keeps at least one character.
+std::string WithoutTrailingBlanks(const std::string& line) {
+  if (line.size() <= 1) return line;
+  const std::size_t last = line.find_last_not_of(' ');
+  return line.substr(0, last == std::string::npos ? 1 : last + 1);
+}
+
+}  // namespace
+
+PrintOutcome PrintPage() {
+  if (PrintSettings.Font != kFontNone) AdvancePaper(kSheetStartAdvance_n216);
+
+  const std::int64_t number = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
+  PageViewData.PrintedPageNumber = number;
+  if (TextReader.NumberingActive && number != 1) {
+    PrintLine(PrintSettings.MarginText + std::string(26, ' ') + "  - " + std::to_string(number) +
+              " -");
+    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
+  }
+
+  const PageLineSlots& slots = *TextReader.PageLines;
+  for (int i = 1; i < TextReader.LineCount; ++i) {
+    PrintString(PrintSettings.MarginText);
+    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
+    PrintLine(WithoutTrailingBlanks(slots[i]));
+    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
+    if (platform::KeyPressed() && StopQuestion()) return PrintOutcome::kWait;
+  }
+
+  if (TextReader.EndOfText) {
+    DrawSheetLabel();
+    if (RunFlags.PrintToEnd == 1) {
+      RunFlags.PrintToEnd = 0;
+      return PrintOutcome::kLeave;
+    }
+    return PrintOutcome::kWait;
+  }
+  PrintString(std::string(1, '\f'));
+  ShowPage(TextReader.CurrentPage + 1);
+  return PrintOutcome::kWait;
+}

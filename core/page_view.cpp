@@ -1,0 +1,206 @@
+#include "core/page_view.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "core/page_print.h"
+#include "core/print_settings.h"
+#include "core/run_flags.h"
+#include "core/text_reader.h"
+#include "dialogs/help.h"
+#include "platform/cp866.h"
+#include "platform/keyboard.h"
+#include "screen/number_editor.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+
+PageViewState PageViewData;
+
+namespace {
+
+constexpr int kShownLines = 24;
+constexpr int kHelpTopic = 100;
+
+constexpr ColourIndex kPageColour = 0;
+constexpr ColourIndex kLabelColour = 4;
+constexpr ColourIndex kKeyNameColour = 6;
+constexpr ColourIndex kWarningColour = 10;
+constexpr ColourIndex kLegendColour = 15;
+constexpr ColourIndex kSearchTextColour = 8;
+constexpr ColourIndex kSearchCursorColour = 10;
+
+constexpr const char* kLegend =
+    " PgDn,PgUp листание║+ поиск листа║F10 печ.листа║F2 печать до конца║Esc выход ";
+constexpr const char* kLastSheetBanner = "   П О С Л Е Д Н И Й   Л И С Т   ";
+
+// The key names inside the legend: column and width on row 1.
+struct LegendKey {
+  int column;
+  int width;
+};
+constexpr std::array<LegendKey, 5> kLegendKeys = {{
+    {3, 9},   // PgDn,PgUp
+    {22, 1},  // +
+    {36, 3},  // F10
+    {50, 2},  // F2
+    {69, 3},  // Esc
+}};
+
+// Keys of the view: characters, and scan codes after a zero byte.
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kF1 = 59;
+constexpr std::uint8_t kF2 = 60;
+constexpr std::uint8_t kF10 = 68;
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kPgUp = 73;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kPgDn = 81;
+
+// What the view does after a command.
+enum class Next { kWait, kLeave };
+
+void ClearPageScreen() {
+  DrawWindow(1, 1, 80, 25, kPageColour, "");
+}
+
+std::string RightAligned(std::int64_t number, std::size_t places) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < places) digits.insert(0, places - digits.size(), ' ');
+  return digits;
+}
+
+// The text as a whole number, 0 when it is not one; too large a number
+// counts as the largest.
+std::int64_t WholeNumber(const std::string& text) {
+  std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) return 0;
+  std::int64_t value = 0;
+  const char* first = text.data() + start;
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error == std::errc::result_out_of_range)
+    return *first == '-' ? std::numeric_limits<std::int64_t>::min() / 2
+                         : std::numeric_limits<std::int64_t>::max() / 2;
+  if (error != std::errc() || end != last) return 0;
+  return value;
+}
+
+Next PrintCurrentSheet() {
+  return PrintPage() == PrintOutcome::kLeave ? Next::kLeave : Next::kWait;
+}
+
+void SearchSheet() {
+  std::string text;
+  EditExit exit_code = 1;
+  EditNumber(76, 5, 4, text, exit_code, kSearchTextColour, kSearchCursorColour, kSearchCursorColour,
+             0);
+  const bool cancelled = exit_code == 0;
+  if (cancelled) text = std::to_string(PageViewData.PrintedPageNumber);
+
+  std::int64_t target =
+      std::max<std::int64_t>(WholeNumber(text) - PrintSettings.PageNumberOffset, 1);
+  // A typed number goes no further than the search limit; Esc stays on the
+  // current sheet, even when paging has gone beyond the limit.
+  if (!cancelled) target = std::min(target, kSearchPageLimit);
+
+  if (target <= TextReader.KnownPages) {
+    ShowPage(target);
+  } else if (TextReader.EndOfText) {
+    ClearPageScreen();
+    DrawPage();
+  } else {
+    SkipToPage(target);
+    ShowPage(TextReader.CurrentPage + 1);
+  }
+}
+
+Next ExtendedKey() {
+  if (platform::KeyPressed()) PageViewData.LastKey = platform::ReadKey();
+  switch (PageViewData.LastKey) {
+    case kF1:
+      ShowHelp(kHelpTopic);
+      return Next::kWait;
+    case kUp:
+    case kPgUp:
+      ShowPage(std::max<std::int64_t>(TextReader.CurrentPage - 1, 1));
+      return Next::kWait;
+    case kDown:
+    case kPgDn:
+      if (TextReader.EndOfText) return Next::kLeave;
+      ShowPage(TextReader.CurrentPage + 1);
+      return Next::kWait;
+    case kF10:
+      return PrintCurrentSheet();
+    case kF2:
+      RunFlags.PrintToEnd = 1;
+      return PrintCurrentSheet();
+    default:
+      return Next::kWait;
+  }
+}
+
+}  // namespace
+
+void DrawSheetLabel() {
+  PageViewData.PrintedPageNumber = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
+  const std::string label =
+      platform::Utf8ToCp866(" Лист ") + RightAligned(PageViewData.PrintedPageNumber, 4);
+  // A number too long for the label's place moves the label left.
+  const int width = std::max<int>(11, static_cast<int>(label.size()));
+  WriteText(81 - width, 5, width, 1, label, kLabelColour);
+  if (TextReader.EndOfText)
+    WriteText(22, 24, 33, 1, platform::Utf8ToCp866(kLastSheetBanner), kWarningColour);
+}
+
+void DrawPage() {
+  WriteText(2, 1, 77, 1, platform::Utf8ToCp866(kLegend), kLegendColour);
+  for (const LegendKey& key : kLegendKeys) PaintArea(key.column, 1, key.width, 1, kKeyNameColour);
+
+  const std::string frame = platform::Utf8ToCp866("║");
+  const PageLineSlots& slots = *TextReader.PageLines;
+  for (int i = 1; i <= kShownLines; ++i) {
+    if (slots[i] == BottomBorder()) {
+      WriteText(1, i + 1, 80, 1, slots[i], kPageColour);
+      break;
+    }
+    WriteText(1, i + 1, 79, 1, frame + slots[i], kPageColour);
+    WriteText(79, i + 1, 1, 1, frame, kPageColour);
+  }
+  DrawSheetLabel();
+}
+
+void ShowPage(std::int64_t page) {
+  ClearPageScreen();
+  LoadPage(page);
+  DrawPage();
+}
+
+void PageView() {
+  ShowPage(1);
+  for (;;) {
+    RunFlags.AbortFlag = 0;
+    Next next = Next::kWait;
+    if (RunFlags.PrintToEnd == 1) {
+      next = PrintCurrentSheet();
+    } else {
+      PageViewData.LastKey = platform::ReadKey();
+      switch (PageViewData.LastKey) {
+        case '+':
+          SearchSheet();
+          break;
+        case kEsc:
+          next = Next::kLeave;
+          break;
+        case 0:
+          next = ExtendedKey();
+          break;
+        default:
+          break;
+      }
+    }
+    if (next == Next::kLeave) return;
+  }
+}

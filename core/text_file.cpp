@@ -1,0 +1,101 @@
+#include "core/text_file.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/print_settings.h"
+#include "core/run_flags.h"
+#include "core/text_reader.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "printer/preparation.h"
+#include "printer/printer_port.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+
+std::string FileName;
+
+namespace {
+
+// The range of lines per sheet; a damaged settings file can hold anything,
+// and the page buffer has room for 250 lines and the closing line.
+constexpr int kFewestLinesPerPage = 5;
+constexpr int kMostLinesPerPage = 250;
+
+constexpr int kBoxColumn = 15;
+constexpr int kBoxWidth = 50;
+constexpr ColourIndex kBoxColour = 9;
+
+void ShowFileNotFound() {
+  const int device = std::clamp<int>(PrintSettings.CurrentDevice, 1, 4);
+  DeviceEntry& entry = DeviceTable[device];
+  entry.ListColumn = 1;
+  entry.ListRow = 1;
+  entry.ListTop = 1;
+  entry.ChosenFile.clear();
+
+  const std::string frame = platform::Utf8ToCp866("║");
+  std::string message = frame + platform::Utf8ToCp866("   файл ") + FileName +
+                        platform::Utf8ToCp866(" на устройстве ") + entry.Drive +
+                        platform::Utf8ToCp866(" не найден                ");
+  message = message.substr(0, kBoxWidth - 1) + frame;
+  FileName.clear();
+
+  const std::string empty_row = frame + std::string(48, ' ') + frame;
+  const std::array<std::string, 7> rows = {
+      platform::Utf8ToCp866("╔") + std::string(48, '\xCD') + platform::Utf8ToCp866("╗"),
+      empty_row,
+      message,
+      empty_row,
+      platform::Utf8ToCp866("║                Нажмите пробел                  ║"),
+      empty_row,
+      platform::Utf8ToCp866("╚") + std::string(48, '\xCD') + platform::Utf8ToCp866("╝"),
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    WriteText(kBoxColumn, 9 + static_cast<int>(i), kBoxWidth, 1, rows[i], kBoxColour);
+
+  // Any key; the second half of an extended key is taken too, so that it
+  // does not reach the main menu as a key of its own.
+  if (platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
+  RunFlags.AbortFlag = 1;
+}
+
+}  // namespace
+
+void OpenTextFile() {
+  RunFlags.AbortFlag = 0;
+  PrinterPortData.PendingLine.clear();
+  DrawWindow(1, 1, 80, 25, 0, "");
+  PreparePrinter();  // a give-up there leaves AbortFlag at 1; the opening goes on
+
+  TextReader.NumberingActive = PrintSettings.PageNumbering == 2;
+  TextReader.LinesPerPage =
+      std::clamp<int>(PrintSettings.LinesPerSheet, kFewestLinesPerPage, kMostLinesPerPage);
+
+  CloseTextFile();
+  platform::dos::Handle file = platform::dos::kNoHandle;
+  if (platform::dos::Open(FileName, file) != 0) {
+    ShowFileNotFound();
+    return;
+  }
+  std::uint64_t size = 0;
+  if (int error = platform::dos::FileSize(file, size); error != 0) {
+    platform::dos::Close(file);
+    platform::RunTimeError(error);
+  }
+  if (size < 2) {
+    platform::dos::Close(file);
+    RunFlags.AbortFlag = 1;
+    return;
+  }
+  RunFlags.PrintToEnd = 0;
+  StartReading(file, size);
+}
+
+void CloseTextFile() {
+  if (TextReader.TextFile == platform::dos::kNoHandle) return;
+  platform::dos::Close(TextReader.TextFile);
+  TextReader.TextFile = platform::dos::kNoHandle;
+}

@@ -1,0 +1,270 @@
+#include "core/text_reader.h"
+
+#include <algorithm>
+#include <new>
+#include <span>
+
+#include "core/print_settings.h"
+#include "platform/cp866.h"
+#include "platform/program.h"
+#include "screen/screen.h"
+#include "screen/window.h"
+
+TextReaderState TextReader;
+
+namespace {
+
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr int kRuntimeHeapOverflow = 203;
+
+TextReaderState& R() {
+  return TextReader;
+}
+
+[[noreturn]] void OutOfPageMemory() {
+  platform::RunTimeError(kRuntimeHeapOverflow);
+}
+
+// Reads block `block` into BlockBuffer: one seek and one read of a whole
+// record (a short last record fills the buffer in part).
+void ReadRecord(std::uint64_t block) {
+  TextReaderState& r = R();
+  r.BufferHeld = false;
+  const std::uint64_t start = block * kBlockBytes;
+  if (int error = platform::dos::Seek(r.TextFile, start); error != 0) platform::RunTimeError(error);
+  std::size_t got = 0;
+  if (int error = platform::dos::Read(r.TextFile, r.BlockBuffer, got); error != 0)
+    platform::RunTimeError(error);
+  const std::uint64_t expected = std::min<std::uint64_t>(kBlockBytes, r.FileSize - start);
+  if (got < expected) {
+    // The file became shorter while it was open: its text ends where its
+    // bytes now end, so nothing stale is shown as text.
+    r.FileSize = start + got;
+    r.LastBlock = r.FileSize / kBlockBytes;
+    r.LastBlockBytes = static_cast<std::uint16_t>(r.FileSize % kBlockBytes);
+  }
+  r.HeldBlock = block;
+  r.BufferHeld = true;
+}
+
+// Makes BlockBuffer hold `block` when the block has bytes of the file.
+void HoldBlock(std::uint64_t block) {
+  TextReaderState& r = R();
+  if (block * kBlockBytes >= r.FileSize) return;
+  if (r.BufferHeld && r.HeldBlock == block) return;
+  ReadRecord(block);
+}
+
+void SetPosition(const TextPosition& position) {
+  HoldBlock(position.Block);
+  R().ReadBlock = position.Block;
+  R().ReadOffset = position.Offset;
+}
+
+TextPosition Position() {
+  return {R().ReadBlock, R().ReadOffset};
+}
+
+std::uint8_t ByteAtPosition() {
+  return R().BlockBuffer[R().ReadOffset - 1];
+}
+
+// Moves the text position k bytes on (1 inside a line, 2 over a line end).
+// True when the move went past the file's last block: nothing is read then.
+bool MoveForward(int k) {
+  TextReaderState& r = R();
+  r.ReadOffset = static_cast<std::uint16_t>(r.ReadOffset + k);
+  if (r.ReadOffset <= kBlockBytes) return false;
+  r.ReadOffset = static_cast<std::uint16_t>(r.ReadOffset - kBlockBytes);
+  r.ReadBlock += 1;
+  if (r.ReadBlock * kBlockBytes >= r.FileSize) return true;
+  ReadRecord(r.ReadBlock);
+  return false;
+}
+
+// The text ends at the position: past the file's last byte, or at byte 26
+// in the last block.
+bool AtEndOfText() {
+  const TextReaderState& r = R();
+  if (r.ReadBlock < r.LastBlock) return false;
+  // Beyond the last block only when the file shrank after it was opened.
+  if (r.ReadBlock > r.LastBlock) return true;
+  return r.ReadOffset > r.LastBlockBytes || ByteAtPosition() == kEndOfFileMark;
+}
+
+bool IsLineEnd(std::uint8_t byte) {
+  return byte == kCarriageReturn || byte == kLineFeed;
+}
+
+// Records the position as the start of `page`, growing the table as needed.
+void RecordPageStart(std::int64_t page, const TextPosition& position) {
+  TextReaderState& r = R();
+  try {
+    if (r.PageTable.size() <= static_cast<std::size_t>(page))
+      r.PageTable.resize(static_cast<std::size_t>(page) + 1);
+  } catch (const std::bad_alloc&) {
+    OutOfPageMemory();
+  }
+  r.PageTable[static_cast<std::size_t>(page)] = position;
+  r.KnownPages = page;
+}
+
+void ClearSlots(int last) {
+  PageLineSlots& slots = *R().PageLines;
+  for (int i = 1; i <= last && i <= kPageLineSlots; ++i) slots[i].clear();
+}
+
+// Right-aligned in `places` characters, wider when the number needs more.
+std::string RightAligned(std::int64_t number, std::size_t places) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < places) digits.insert(0, places - digits.size(), ' ');
+  return digits;
+}
+
+// Skips the page that starts at the text position, counting lines by their
+// ends only. False when the text ended inside it.
+bool SkipOnePage() {
+  TextReaderState& r = R();
+  int lines = 1;
+  for (;;) {
+    if (AtEndOfText() || (r.ReadBlock >= r.LastBlock && ByteAtPosition() == 0)) {
+      r.EndOfText = 1;
+      return false;
+    }
+    if (IsLineEnd(ByteAtPosition())) {
+      if (MoveForward(2)) return false;
+      if (++lines > r.LinesPerPage) return true;
+      if (!AtEndOfText() && IsPageBreakChar(ByteAtPosition())) return true;
+    } else if (MoveForward(1)) {
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+const std::string& BottomBorder() {
+  static const std::string border =
+      std::string(1, '\xC8') + std::string(77, '\xCD') + std::string(1, '\xBC');
+  return border;
+}
+
+bool IsPageBreakChar(std::uint8_t byte) {
+  return byte == kFormFeed || byte == '+';
+}
+
+void ReleasePageBuffers() {
+  TextReader.PageTable = {};
+  TextReader.PageLines.reset();
+}
+
+void ResetTextReader() {
+  if (TextReader.TextFile != platform::dos::kNoHandle) platform::dos::Close(TextReader.TextFile);
+  TextReader = TextReaderState{};
+}
+
+void StartReading(platform::dos::Handle file, std::uint64_t size) {
+  TextReaderState& r = R();
+  r.TextFile = file;
+  r.FileSize = size;
+  r.LastBlock = size / kBlockBytes;
+  r.LastBlockBytes = static_cast<std::uint16_t>(size % kBlockBytes);
+  r.ReadBlock = 0;
+  r.ReadOffset = 1;
+  r.LineStart = {};
+  r.BufferHeld = false;
+  r.EndOfText = 0;
+
+  ReleasePageBuffers();
+  r.PageLines.reset(new (std::nothrow) PageLineSlots);
+  if (!r.PageLines) OutOfPageMemory();
+  try {
+    // Room for the pages the "+" search can reach; paging grows it further.
+    r.PageTable.reserve(static_cast<std::size_t>(kSearchPageLimit) + 1);
+    r.PageTable.resize(1);
+  } catch (const std::bad_alloc&) {
+    OutOfPageMemory();
+  }
+  r.CurrentPage = 0;
+  r.KnownPages = 0;
+
+  ReadRecord(0);
+  ClearSlots(kPageLineSlots);
+}
+
+void ReadTextLine() {
+  TextReaderState& r = R();
+  r.LineStart = Position();
+  r.CurrentLine.clear();
+  for (int count = 0; count < kLineReadChars; ++count) {
+    if (AtEndOfText()) {
+      r.EndOfText = 1;
+      return;
+    }
+    const std::uint8_t byte = ByteAtPosition();
+    if (IsLineEnd(byte)) {
+      // A line end is a CR LF pair; the byte after the first is not looked at.
+      MoveForward(2);
+      return;
+    }
+    if (r.CurrentLine.size() < kLineKeptChars) r.CurrentLine.push_back(static_cast<char>(byte));
+    if (MoveForward(1)) return;
+  }
+}
+
+void StepBack() {
+  SetPosition(R().LineStart);
+  R().EndOfText = 0;
+}
+
+void LoadPage(std::int64_t page) {
+  TextReaderState& r = R();
+  r.EndOfText = 0;
+  if (page > r.KnownPages)
+    RecordPageStart(page, Position());
+  else
+    SetPosition(r.PageTable[static_cast<std::size_t>(page)]);
+
+  r.CurrentPage = page;
+  ClearSlots(r.LinesPerPage + 1);
+  PageLineSlots& slots = *r.PageLines;
+  r.LineCount = 1;
+  for (int i = 1; i <= r.LinesPerPage; ++i) {
+    ReadTextLine();
+    if (r.CurrentLine.empty()) r.CurrentLine = " ";
+    if (IsPageBreakChar(static_cast<std::uint8_t>(r.CurrentLine[0]))) {
+      if (r.LineCount != 1) {
+        StepBack();  // this line opens the next page
+        return;
+      }
+      r.CurrentLine[0] = ' ';
+    }
+    slots[i] = r.CurrentLine;
+    r.LineCount += 1;
+    if (r.EndOfText) {
+      slots[i + 1] = BottomBorder();
+      return;
+    }
+  }
+}
+
+void SkipToPage(std::int64_t target) {
+  TextReaderState& r = R();
+  r.CurrentPage = r.KnownPages;
+  SetPosition(r.PageTable[static_cast<std::size_t>(r.KnownPages)]);
+
+  DrawWindow(1, 1, 80, 25, 0, "");
+  WriteText(23, 12, 40, 1, platform::Utf8ToCp866("П О Д О Ж Д И Т Е   Н Е М Н О Г О . . ."), 0);
+  const std::string sheet = platform::Utf8ToCp866("Лист ");
+  for (;;) {
+    RecordPageStart(r.CurrentPage, Position());
+    r.CurrentPage += 1;
+    if (r.CurrentPage > target) break;
+    WriteText(71, 12, 10, 1,
+              sheet + RightAligned(r.CurrentPage + PrintSettings.PageNumberOffset, 4), 0);
+    if (!SkipOnePage()) break;
+  }
+  r.CurrentPage = std::max<std::int64_t>(r.CurrentPage - 2, 0);
+  r.EndOfText = 0;
+}

@@ -1,0 +1,83 @@
+#include "printer/printer_port.h"
+
+#include <span>
+
+#include "core/print_settings.h"
+#include "core/run_flags.h"
+#include "platform/printer.h"
+#include "printer/composer.h"
+#include "printer/font_byte.h"
+#include "printer/not_ready_box.h"
+
+namespace {
+
+constexpr std::size_t kPendingLineChars = 255;
+// Not busy, selected; out of paper, I/O error and time-out clear.
+constexpr std::uint8_t kReadyMask = 0xB9;
+constexpr std::uint8_t kReadyStatus = 0x90;
+constexpr std::uint8_t kFormFeed = 12;
+constexpr std::int16_t kFontNone = 1;
+
+void AppendPending(const std::string& s) {
+  std::string& pending = PrinterPortData.PendingLine;
+  if (pending.size() < kPendingLineChars) pending.append(s, 0, kPendingLineChars - pending.size());
+}
+
+void GiveUpPrinting() {
+  RunFlags.AbortFlag = 1;
+  RunFlags.PrintToEnd = 0;
+}
+
+}  // namespace
+
+void SendPrinterByte(std::uint8_t byte) {
+  platform::BiosPrintCharacter(PrintSettings.PrinterPort, byte);
+}
+
+bool PrinterReady() {
+  return (platform::BiosPrinterStatus(PrintSettings.PrinterPort) & kReadyMask) == kReadyStatus;
+}
+
+void WaitPrinterReady() {
+  while (!PrinterReady()) {
+    if (!AskRetryWhenNotReady()) {
+      GiveUpPrinting();
+      return;
+    }
+  }
+}
+
+void WriteDevice(const std::string& s) {
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(s.data()),
+                                            s.size());
+  // A write that fails takes nothing, so the same bytes are written again.
+  while (platform::dos::Write(PrinterPortData.PrinterDevice, bytes) != 0) {
+    if (!AskRetryWhenNotReady()) {
+      GiveUpPrinting();
+      return;
+    }
+  }
+}
+
+void PrintString(const std::string& s) {
+  AppendPending(s);
+  std::string& pending = PrinterPortData.PendingLine;
+  if (pending.size() == 1 && static_cast<std::uint8_t>(pending[0]) == kFormFeed) {
+    SendPrinterByte(kFormFeed);
+    pending.clear();
+  }
+}
+
+void PrintLine(const std::string& s) {
+  AppendPending(s);
+  std::string& pending = PrinterPortData.PendingLine;
+  if (PrintSettings.Font == kFontNone) {
+    for (char c : pending) SendPrinterByte(static_cast<std::uint8_t>(c));
+    SendPrinterByte(13);
+    SendPrinterByte(10);
+  } else {
+    ParseCommands(pending);
+    ComposeLine(pending);
+  }
+  pending.clear();
+}

@@ -1,0 +1,432 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "reader_fixture.h"
+
+namespace reader_test {
+namespace {
+
+// Byte i of a test text without line ends: letters in turn, so that a wrong
+// position shows as a wrong letter.
+std::string Letters(std::size_t count, std::size_t first = 0) {
+  std::string text;
+  for (std::size_t i = first; i < first + count; ++i)
+    text.push_back(static_cast<char>('a' + i % 26));
+  return text;
+}
+
+// Every line ReadTextLine gives from the start to the end of the text.
+std::vector<std::string> AllLines() {
+  std::vector<std::string> lines;
+  TextReader.EndOfText = 0;
+  while (!TextReader.EndOfText) {
+    ReadTextLine();
+    lines.push_back(TextReader.CurrentLine);
+  }
+  return lines;
+}
+
+using ReaderTest = ReaderFixture;
+
+TEST_F(ReaderTest, LongLineWithoutLineEndsIsCutAt255AndSplitAt600) {
+  const std::string text = Letters(5000);
+  WriteFile("LONG.TXT", text);
+  ASSERT_EQ(Open("LONG.TXT"), 0);
+
+  ReadTextLine();
+  EXPECT_EQ(TextReader.CurrentLine, text.substr(0, 255));
+  EXPECT_EQ(TextReader.ReadBlock, 0u);
+  EXPECT_EQ(TextReader.ReadOffset, 601);  // the next line starts at the 601st byte
+  ReadTextLine();
+  EXPECT_EQ(TextReader.CurrentLine, text.substr(600, 255));
+
+  // 600 per read: eight reads take 4800 bytes, the ninth the last 200 and
+  // finds the end.
+  std::vector<std::string> rest = AllLines();
+  ASSERT_EQ(rest.size(), 7u);
+  EXPECT_EQ(rest.back(), text.substr(4800, 200));
+}
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;  // every read; the last one finds the end
+};
+
+class ReadLinesTest : public ReaderFixture, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadLinesTest, GivesTheLinesOfTheText) {
+  WriteFile("T.TXT", GetParam().text);
+  ASSERT_EQ(Open("T.TXT"), 0);
+  EXPECT_EQ(AllLines(), GetParam().lines);
+}
+
+// 40 lines of 98 letters and CR LF: 4000 bytes.
+std::string Lines4000() {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += std::string(98, 'x') + "\r\n";
+  return text;
+}
+std::vector<std::string> Lines4000Read() {
+  return std::vector<std::string>(40, std::string(98, 'x'));
+}
+
+std::vector<std::string> Then(std::vector<std::string> lines,
+                              const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadLinesTest,
+    ::testing::Values(
+        ReadCase{"ThreeLetters", "abc", {"abc"}}, ReadCase{"EndsWithCrLf", "abc\r\n", {"abc", ""}},
+        // A CR or LF takes the next byte with it, whatever it is.
+        ReadCase{"LoneLineEndsTakeTwoBytes", "a\nb\rcd", {"a", "", "d"}},
+        ReadCase{"ExactlySixHundredThenEmpty",
+                 std::string(600, 'y') + "\r\nz",
+                 {std::string(255, 'y'), "", "z"}},
+        ReadCase{
+            "ZeroBytesAreText", std::string("a\0b\r\n", 5) + "c", {std::string("a\0b", 3), "c"}},
+        ReadCase{"EndMarkInTheLastBlockEndsTheText",
+                 "ab\r\ncd\x1A"
+                 "ef\r\n",
+                 {"ab", "cd"}},
+        ReadCase{"EndMarkBeforeTheLastBlockIsText",
+                 "a\x1A"
+                 "b\r\n" +
+                     std::string(4200, '\n') + "z",
+                 Then({"a\x1A"
+                       "b"},
+                      Then(std::vector<std::string>(2100, ""), {"z"}))},
+        ReadCase{"CrLfInsideTheFirstBlock", Lines4000() + std::string(94, 'q') + "\r\nnext\r\nlast",
+                 Then(Lines4000Read(), {std::string(94, 'q'), "next", "last"})},
+        ReadCase{"CrLfAcrossTheBlockBoundary",
+                 Lines4000() + std::string(95, 'q') + "\r\nnext\r\nlast",
+                 Then(Lines4000Read(), {std::string(95, 'q'), "next", "last"})},
+        ReadCase{"CrLfInTheSecondBlock", Lines4000() + std::string(96, 'q') + "\r\nnext\r\nlast",
+                 Then(Lines4000Read(), {std::string(96, 'q'), "next", "last"})},
+        // The last line end is the last two bytes of the block: the line keeps
+        // its text, and only the next read finds the end.
+        ReadCase{"FileOf4096EndingWithCrLf", Lines4000() + std::string(94, 'q') + "\r\n",
+                 Then(Lines4000Read(), {std::string(94, 'q'), ""})},
+        // 8192 bytes without a line end: thirteen reads of 600, one of 392
+        // that runs into the file's end, then the end.
+        ReadCase{"TwoBlocksWithoutLineEnds", Letters(8192),
+                 Then(
+                     [] {
+                       std::vector<std::string> lines;
+                       for (int i = 0; i < 13; ++i) lines.push_back(Letters(255, i * 600));
+                       return lines;
+                     }(),
+                     {Letters(255, 7800), ""})}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct PageCase {
+  const char* name;
+  std::string text;
+  std::vector<std::vector<std::string>> pages;  // the last ends with the closing line
+};
+
+class PagesTest : public ReaderFixture, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PagesTest, CutsTheTextIntoPages) {
+  WriteFile("T.TXT", GetParam().text);
+  ASSERT_EQ(Open("T.TXT", 5), 0);
+  std::vector<std::vector<std::string>> pages;
+  for (std::int64_t page = 1; page <= 20; ++page) {
+    pages.push_back(PageText(page));
+    if (TextReader.EndOfText) break;
+  }
+  EXPECT_EQ(pages, GetParam().pages);
+}
+
+const std::string B = BottomBorder();
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PagesTest,
+    ::testing::Values(
+        PageCase{"ThreeLetters", "abc", {{"abc", B}}},
+        PageCase{"EmptyLinesShowAsBlanks", "a\r\n\r\nb\r\n", {{"a", " ", "b", " ", B}}},
+        PageCase{"BreakOnTheFirstLineIsABlank", "+abc\r\n\fdef", {{" abc"}, {" def", B}}},
+        PageCase{"PlusOnTheSecondLineOfTheFile", "a\r\n+b\r\nc", {{"a"}, {" b", "c", B}}},
+        PageCase{"FormFeedLaterOnThePage", "a\r\nb\r\n\fc", {{"a", "b"}, {" c", B}}},
+        PageCase{"FullPageThenOneLine",
+                 CrLfLines({"1", "2", "3", "4", "5"}) + "6",
+                 {{"1", "2", "3", "4", "5"}, {"6", B}}},
+        // The end of a full page is found only by the next page's first read.
+        PageCase{"FullPageEndingTheText",
+                 CrLfLines({"1", "2", "3", "4", "5"}),
+                 {{"1", "2", "3", "4", "5"}, {" ", B}}},
+        PageCase{"BreakCharactersInsideALineDoNothing", "a+b\fc\r\nd", {{"a+b\fc", "d", B}}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+std::vector<std::string> NumberedLines(int count, std::size_t width = 6) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i) {
+    std::string line = "line" + std::to_string(i);
+    line.resize(std::max(width, line.size()), '.');
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST_F(ReaderTest, PagingBackAndForthGivesTheSamePages) {
+  WriteFile("T.TXT", CrLfLines(NumberedLines(20)));
+  ASSERT_EQ(Open("T.TXT", 5), 0);
+  const auto page1 = PageText(1);
+  const auto page2 = PageText(2);
+  const auto page3 = PageText(3);
+  EXPECT_EQ(page3.front(), "line11");
+  EXPECT_EQ(PageText(1), page1);
+  EXPECT_EQ(PageText(2), page2);
+  EXPECT_EQ(PageText(3), page3);
+  EXPECT_EQ(TextReader.KnownPages, 3);
+  EXPECT_EQ(TextReader.CurrentPage, 3);
+}
+
+TEST_F(ReaderTest, GoingBackToAKnownPageCostsOneSeekAndOneRead) {
+  // 202 bytes a line, 1010 a page: page 6 (bytes 5050..6059) lies inside
+  // block 1, page 2 inside block 0.
+  WriteFile("T.TXT", CrLfLines(NumberedLines(60, 200)));
+  ASSERT_EQ(Open("T.TXT", 5), 0);
+  std::vector<std::vector<std::string>> first;
+  for (int page = 1; page <= 12; ++page) first.push_back(PageText(page));
+
+  for (int page : {2, 6}) {
+    SCOPED_TRACE(page);
+    const std::uint64_t reads = platform::dos::ReadCalls();
+    const std::uint64_t seeks = platform::dos::SeekCalls();
+    EXPECT_EQ(PageText(page), first[page - 1]);
+    EXPECT_EQ(platform::dos::ReadCalls() - reads, 1u);
+    EXPECT_EQ(platform::dos::SeekCalls() - seeks, 1u);
+  }
+  // The block is still held: no file access at all.
+  const std::uint64_t reads = platform::dos::ReadCalls();
+  EXPECT_EQ(PageText(6), first[5]);
+  EXPECT_EQ(platform::dos::ReadCalls(), reads);
+}
+
+TEST_F(ReaderTest, SkipFindsThePagesThatPagingFinds) {
+  WriteFile("T.TXT", CrLfLines(NumberedLines(23)) + "+new sheet\r\nlast");
+  ASSERT_EQ(Open("T.TXT", 5), 0);
+  std::vector<TextPosition> paged;
+  for (int page = 1; page <= 6; ++page) {
+    LoadPage(page);
+    paged.push_back(TextReader.PageTable[page]);
+  }
+
+  ASSERT_EQ(Open("T.TXT", 5), 0);
+  PrintSettings.PageNumberOffset = 10;
+  LoadPage(1);
+  SkipToPage(6);
+  EXPECT_EQ(TextReader.CurrentPage, 5);  // the caller loads page 6
+  EXPECT_EQ(TextReader.KnownPages, 6);
+  EXPECT_EQ(TextReader.EndOfText, 0);
+  for (int page = 1; page <= 6; ++page)
+    EXPECT_EQ(TextReader.PageTable[page], paged[page - 1]) << page;
+  EXPECT_EQ(PageText(6), (std::vector<std::string>{" new sheet", "last", B}));
+
+  // The wait message and the number of the last sheet looked for.
+  EXPECT_EQ(scripted::ScreenRow(12), std::string(22, ' ') +
+                                         "П О Д О Ж Д И Т Е   Н Е М Н О Г О . . . " +
+                                         std::string(8, ' ') + "Лист   16 ");
+}
+
+TEST_F(ReaderTest, SkipBeyondTheEndLeavesTheLastPageToLoad) {
+  // 18 lines end on page 4; after 20 lines and their line end, the end is
+  // found on page 5, as paging finds it.
+  for (const auto& [lines, last_page] : {std::pair{18, 4}, std::pair{20, 5}}) {
+    SCOPED_TRACE(lines);
+    WriteFile("T.TXT", CrLfLines(NumberedLines(lines)));
+    ASSERT_EQ(Open("T.TXT", 5), 0);
+    LoadPage(1);
+    SkipToPage(kSearchPageLimit);
+    EXPECT_EQ(TextReader.CurrentPage + 1, last_page);
+    const auto last = PageText(TextReader.CurrentPage + 1);
+    EXPECT_TRUE(TextReader.EndOfText);
+    EXPECT_EQ(last.back(), B);
+  }
+}
+
+TEST_F(ReaderTest, SkipTakesAZeroByteInTheLastBlockAsTheEnd) {
+  // Paging reads the zero as a character; the search stops at it.
+  WriteFile("T.TXT",
+            CrLfLines(NumberedLines(6)) + std::string("7\0x\r\n", 5) + CrLfLines(NumberedLines(5)));
+  ASSERT_EQ(Open("T.TXT", 5), 0);
+  LoadPage(1);
+  SkipToPage(3);
+  EXPECT_EQ(TextReader.CurrentPage + 1, 2);
+  const auto page2 = PageText(2);
+  EXPECT_EQ(page2[1], std::string("7\0x", 3));
+  EXPECT_FALSE(TextReader.EndOfText);
+}
+
+TEST_F(ReaderTest, PagingGoesOnPastTheSearchLimit) {
+  // 16005 pages of five one-letter lines.
+  std::string text;
+  for (int page = 1; page <= 16005; ++page) text += CrLfLines({"a", "b", "c", "d", "e"});
+  text.resize(text.size() - 2);
+  WriteFile("T.TXT", text);
+  ASSERT_EQ(Open("T.TXT", 5), 0);
+  std::int64_t page = 0;
+  do LoadPage(++page);
+  while (!TextReader.EndOfText && page < 17000);
+  EXPECT_EQ(page, 16005);
+  EXPECT_EQ(TextReader.KnownPages, 16005);
+  EXPECT_EQ(PageText(16001), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+  EXPECT_EQ(PageText(16005), (std::vector<std::string>{"a", "b", "c", "d", "e", B}));
+}
+
+TEST_F(ReaderTest, FileBeyondFourGigabytesPagesToItsEnd) {
+  // A sparse file of 5 GB whose last bytes are text. Block numbers above
+  // 65535 and a size above 32 bits must not wrap.
+  const std::uint64_t tail_start = 5ull << 30;  // a block boundary
+  const std::string tail = "tail one\r\n+tail two\r\nend";
+  {
+    std::ofstream out(HostPath("BIG.TXT"), std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(tail_start));
+    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+  }
+  ASSERT_EQ(Open("BIG.TXT", 5), 0);
+  EXPECT_EQ(TextReader.FileSize, tail_start + tail.size());
+  EXPECT_EQ(TextReader.LastBlock, tail_start / 4096);
+
+  // Page 2 is known to start at the tail, as if paging had found it.
+  TextReader.PageTable.resize(3);
+  TextReader.PageTable[2] = {tail_start / 4096, 1};
+  TextReader.KnownPages = 2;
+  EXPECT_EQ(PageText(2), (std::vector<std::string>{"tail one"}));
+  EXPECT_EQ(PageText(3), (std::vector<std::string>{" tail two", "end", B}));
+  EXPECT_EQ(TextReader.PageTable[3], (TextPosition{tail_start / 4096, 11}));
+  std::filesystem::remove(HostPath("BIG.TXT"));
+}
+
+TEST_F(ReaderTest, IoErrorWhilePositioningEndsTheProgramWithItsNumber) {
+  WriteFile("T.TXT", CrLfLines(NumberedLines(60, 200)));
+  ASSERT_EQ(Open("T.TXT", 5), 0);
+  for (int page = 1; page <= 8; ++page) LoadPage(page);
+  platform::dos::Close(TextReader.TextFile);  // the handle is no longer valid
+  EXPECT_EQ(scripted::Run([] { LoadPage(1); }), 6);
+  TextReader.TextFile = platform::dos::kNoHandle;
+}
+
+// Opening.
+
+const std::vector<std::string> kNotFoundBox = {
+    "╔════════════════════════════════════════════════╗",
+    "║                                                ║",
+    "║   файл NOSUCH.TXT на устройстве C: не найден   ║",
+    "║                                                ║",
+    "║                Нажмите пробел                  ║",
+    "║                                                ║",
+    "╚════════════════════════════════════════════════╝",
+};
+
+std::vector<std::string> BoxRows() {
+  std::vector<std::string> rows;
+  for (int row = 9; row <= 15; ++row) {
+    std::string text;
+    for (int column = 15; column < 65; ++column)
+      platform::AppendUtf8(text, platform::Cp866ToUnicode(scripted::CharAt(column, row)));
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+TEST_F(ReaderTest, MissingFileShowsItsBoxAndForgetsTheChoice) {
+  StartMachine("<F1>");
+  DeviceTable[1].ListColumn = 3;
+  DeviceTable[1].ListRow = 7;
+  DeviceTable[1].ListTop = 20;
+  DeviceTable[1].ChosenFile = "NOSUCH.TXT";
+  // The key is read, both halves of it: nothing is left for the main menu.
+  ASSERT_EQ(scripted::Run([] {
+              FileName = "NOSUCH.TXT";
+              OpenTextFile();
+              EXPECT_FALSE(platform::KeyPressed());
+            }),
+            0);
+  EXPECT_EQ(BoxRows(), kNotFoundBox);
+  EXPECT_EQ(scripted::AttributeAt(15, 9), AttributeOf(9));
+  EXPECT_EQ(RunFlags.AbortFlag, 1);
+  EXPECT_EQ(FileName, "");
+  EXPECT_EQ(DeviceTable[1].ListColumn, 1);
+  EXPECT_EQ(DeviceTable[1].ListRow, 1);
+  EXPECT_EQ(DeviceTable[1].ListTop, 1);
+  EXPECT_EQ(DeviceTable[1].ChosenFile, "");
+}
+
+TEST_F(ReaderTest, LongNameIsCutInsideTheBox) {
+  StartMachine("<Space>");
+  ASSERT_EQ(Open("A_RATHER_LONG_NAME_FROM_THE_HOST.TXT"), 0);
+  EXPECT_EQ(BoxRows()[2], "║   файл A_RATHER_LONG_NAME_FROM_THE_HOST.TXT на ║");
+}
+
+TEST_F(ReaderTest, UnopenableEntriesShowTheBox) {
+  // A directory, and a file removed after it was listed.
+  StartMachine("<Space><Space>");
+  std::filesystem::create_directory(HostPath("NOSUCH.TXT"));
+  ASSERT_EQ(Open("NOSUCH.TXT"), 0);
+  EXPECT_EQ(BoxRows(), kNotFoundBox);
+  EXPECT_EQ(RunFlags.AbortFlag, 1);
+
+  std::filesystem::remove(HostPath("NOSUCH.TXT"));
+  WriteFile("NOSUCH.TXT", "text");
+  FileName = "NOSUCH.TXT";
+  std::filesystem::remove(HostPath("NOSUCH.TXT"));
+  ASSERT_EQ(scripted::Run([] { OpenTextFile(); }), 0);
+  EXPECT_EQ(BoxRows(), kNotFoundBox);
+  EXPECT_EQ(TextReader.TextFile, platform::dos::kNoHandle);
+}
+
+TEST_F(ReaderTest, FilesUnderTwoBytesAreRefusedSilently) {
+  for (const std::string& text : {std::string(), std::string("x")}) {
+    StartMachine("");  // no key is asked for
+    WriteFile("SMALL.TXT", text);
+    ASSERT_EQ(Open("SMALL.TXT"), 0);
+    EXPECT_EQ(RunFlags.AbortFlag, 1);
+    EXPECT_EQ(FileName, "SMALL.TXT");
+    EXPECT_EQ(TextReader.TextFile, platform::dos::kNoHandle);
+    EXPECT_EQ(scripted::ScreenRow(11), std::string(80, ' '));
+  }
+}
+
+TEST_F(ReaderTest, OpeningStartsAFreshIndex) {
+  WriteFile("A.TXT", CrLfLines(NumberedLines(20)));
+  WriteFile("B.TXT", CrLfLines({"other"}));
+  ASSERT_EQ(Open("A.TXT", 5), 0);
+  for (int page = 1; page <= 3; ++page) LoadPage(page);
+  PrinterPortData.PendingLine = "  ";
+  RunFlags.PrintToEnd = 1;
+
+  ASSERT_EQ(Open("B.TXT", 300), 0);  // out of range, as from a damaged settings file
+  EXPECT_EQ(RunFlags.AbortFlag, 0);
+  EXPECT_EQ(RunFlags.PrintToEnd, 0);
+  EXPECT_EQ(PrinterPortData.PendingLine, "");
+  EXPECT_EQ(TextReader.KnownPages, 0);
+  EXPECT_EQ(TextReader.CurrentPage, 0);
+  EXPECT_EQ(TextReader.LinesPerPage, 250);
+  EXPECT_EQ(PageText(1), (std::vector<std::string>{"other", " ", B}));
+}
+
+TEST_F(ReaderTest, GivingUpOnTheNotReadyPrinterStillOpensTheFile) {
+  StartMachine("<Esc>");
+  scripted::SetPrinterStatus(0, 0xB0);  // out of paper
+  WriteFile("T.TXT", "text");
+  ASSERT_EQ(Open("T.TXT"), 0);
+  EXPECT_EQ(RunFlags.AbortFlag, 1);
+  EXPECT_NE(TextReader.TextFile, platform::dos::kNoHandle);
+  EXPECT_EQ(PageText(1), (std::vector<std::string>{"text", B}));
+  CloseTextFile();
+  EXPECT_EQ(TextReader.TextFile, platform::dos::kNoHandle);
+}
+
+}  // namespace
+}  // namespace reader_test
