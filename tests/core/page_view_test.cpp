@@ -168,10 +168,11 @@ struct NumberCase {
 
 TEST_F(PageViewTest, NumberLineCarriesTheSheetNumber) {
   const std::string before = " " + std::string(26, ' ');  // margin, 26 blanks
+  const std::string kSheetOne = " a\r\n b\r\n c\r\n d\r\n e\r\n";
   const std::vector<NumberCase> cases = {
       // Sheet 1 carries no number line when numbers start at 1.
-      {1, " a\r\n b\r\n\f" + before + "  - 2 -\r\n c\r\n", " Лист    1 "},
-      {5, before + "  - 5 -\r\n a\r\n b\r\n\f" + before + "  - 6 -\r\n c\r\n", " Лист    5 "},
+      {1, kSheetOne + "\f" + before + "  - 2 -\r\n f\r\n", " Лист    1 "},
+      {5, before + "  - 5 -\r\n" + kSheetOne + "\f" + before + "  - 6 -\r\n f\r\n", " Лист    5 "},
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.first_sheet);
@@ -179,11 +180,11 @@ TEST_F(PageViewTest, NumberLineCarriesTheSheetNumber) {
     SetMargin(1);
     PrintSettings.PageNumbering = 2;
     PrintSettings.PageNumberOffset = c.first_sheet - 1;
-    WriteFile("T.TXT", "a\r\nb\r\nc");
+    WriteFile("T.TXT", CrLfLines({"a", "b", "c", "d", "e"}) + "f");
     std::string label;
     ASSERT_EQ(scripted::Run([&] {
                 FileName = "T.TXT";
-                PrintSettings.LinesPerSheet = 2;
+                PrintSettings.LinesPerSheet = 5;
                 OpenTextFile();
                 ShowPage(1);
                 label = SheetLabel();
@@ -202,10 +203,10 @@ TEST_F(PageViewTest, SheetNumbersBeyond32767AreShownAndPrintedWhole) {
   PrintSettings.PageNumbering = 2;
   PrintSettings.PageNumberOffset = 31999;  // the first sheet is 32000
   std::string text;
-  for (int sheet = 0; sheet < 770; ++sheet) text += CrLfLines({"a", "b"});
+  for (int sheet = 0; sheet < 770; ++sheet) text += CrLfLines({"a", "b", "c", "d", "e"});
   WriteFile("T.TXT", text);
-  ASSERT_EQ(View("T.TXT", 2), scripted::kScriptExhausted);
-  EXPECT_EQ(PrinterText(), std::string(26, ' ') + "  - 32768 -\r\na\r\nb\r\n\f");
+  ASSERT_EQ(View("T.TXT", 5), scripted::kScriptExhausted);
+  EXPECT_EQ(PrinterText(), std::string(26, ' ') + "  - 32768 -\r\na\r\nb\r\nc\r\nd\r\ne\r\n\f");
   EXPECT_EQ(SheetLabel(), " Лист 32769");
 }
 

@@ -10,6 +10,7 @@
 #include "core/run_flags.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
+#include "platform/keyboard.h"
 #include "platform/scripted.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
@@ -175,7 +176,11 @@ TEST_F(PrinterPortTest, WaitShowsTheBoxUntilTheUserGivesUp) {
 TEST_F(PrinterPortTest, WaitReturnsOnceThePrinterIsReady) {
   Start("<Space>");
   MakeBusy(1);
-  EXPECT_EQ(scripted::Run([] { WaitPrinterReady(); }), 0);  // one box, one key
+  EXPECT_EQ(scripted::Run([] {
+              WaitPrinterReady();
+              EXPECT_FALSE(platform::KeyPressed());  // the box took the key
+            }),
+            0);
   EXPECT_EQ(RunFlags.AbortFlag, 0);
   EXPECT_EQ(Sent(), "A");
 
