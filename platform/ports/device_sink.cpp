@@ -2,6 +2,7 @@
 #include <linux/lp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +28,10 @@ class DeviceSink : public PrinterSink {
     while (taken < count) {
       const ssize_t put = ::write(fd_, bytes + taken, count - taken);
       if (put < 0 && errno == EINTR) continue;
-      if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        refused_ = true;
+        break;
+      }
       if (put <= 0) {  // unplugged, switched off: open again at the next try
         error_ = std::strerror(put < 0 ? errno : EIO);
         CloseDevice();
@@ -36,6 +40,7 @@ class DeviceSink : public PrinterSink {
       taken += static_cast<std::size_t>(put);
     }
     written_ += taken;
+    if (taken > 0) refused_ = false;
     return taken;
   }
 
@@ -58,7 +63,12 @@ class DeviceSink : public PrinterSink {
   bool WaitReady(int timeout_ms) override {
     if (fd_ < 0 && !OpenDevice()) return false;
     pollfd entry{.fd = fd_, .events = POLLOUT, .revents = 0};
-    ::poll(&entry, 1, timeout_ms);
+    // Some printer drivers report "writable" while refusing every byte; a
+    // short pause then keeps the wait from spinning.
+    if (::poll(&entry, 1, timeout_ms) > 0 && refused_) {
+      const timespec pause{.tv_sec = 0, .tv_nsec = 20'000'000};
+      ::nanosleep(&pause, nullptr);
+    }
     return true;
   }
 
@@ -86,6 +96,7 @@ class DeviceSink : public PrinterSink {
   std::string path_;
   std::string name_;
   int fd_ = -1;
+  bool refused_ = false;  // the last write found the device full
   std::uint64_t written_ = 0;
   std::string error_;
 };
