@@ -131,6 +131,24 @@ TEST(Characters, DownloadedOnlyAfterSelectingThem) {
   EXPECT_EQ(back.DotsIn(0, 23, 0, 30), own_dots_a);
 }
 
+TEST(Characters, DefinitionOfManyCodesFillsThemInOrder) {
+  // ESC & NUL 32 255, then for each code the attribute 139 and 11 columns:
+  // code c gets one dot on the top pin in column c mod 11.
+  Stream define = Bytes({ESC, '&', NUL, 32, 255});
+  for (int code = 32; code <= 255; ++code) {
+    Stream columns(11, 0);
+    columns[static_cast<std::size_t>(code % 11)] = 0x80;
+    define = define + Bytes({0x8B}) + columns;
+  }
+  const SheetProbe probe(reset + upper_codes_printable + define + downloaded_set +
+                         Bytes({'A', 0xFF, 32}));
+  EXPECT_EQ(probe.DotsIn(0, 71, 0, 30), 3);
+  EXPECT_TRUE(probe.DotAt(2 * (65 % 11), 0));
+  EXPECT_TRUE(probe.DotAt(24 + 2 * (255 % 11), 0));
+  EXPECT_TRUE(probe.DotAt(48 + 2 * (32 % 11), 0));
+  EXPECT_EQ(probe.head_x(), 72) << "the definition left no byte to print";
+}
+
 TEST(Characters, AttributeBitSevenChoosesUpperOrLowerPins) {
   Stream columns(11, 0);
   columns[2] = 0x80;
