@@ -162,7 +162,9 @@ void DrawPage() {
   const std::string frame = platform::Utf8ToCp866("║");
   const PageLineSlots& slots = *TextReader.PageLines;
   for (int i = 1; i <= kShownLines; ++i) {
-    if (slots[i] == BottomBorder()) {
+    // The closing line stands right after the last line; a text line that
+    // looks the same is shown as text.
+    if (i == TextReader.LineCount && slots[i] == BottomBorder()) {
       WriteText(1, i + 1, 80, 1, slots[i], kPageColour);
       break;
     }

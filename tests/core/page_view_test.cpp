@@ -84,6 +84,15 @@ TEST_F(PageViewTest, ShowsTheCornerOfTheSheetInItsFrame) {
   EXPECT_EQ(scripted::AttributeAt(40, 3), AttributeOf(0));
 }
 
+TEST_F(PageViewTest, TextLineLikeTheClosingLineIsShownAsText) {
+  // Held down: such a line used to end the frame and hide the lines below.
+  WriteFile("T.TXT", CrLfLines({"before", BottomBorder()}) + "after");
+  ASSERT_EQ(View("T.TXT", 5), scripted::kScriptExhausted);
+  EXPECT_EQ(scripted::ScreenRow(3), "║╚" + Repeated("═", 76) + "║ ");
+  EXPECT_EQ(scripted::ScreenRow(4), "║" + Row("after", 77) + "║ ");
+  EXPECT_EQ(scripted::ScreenRow(5).substr(0, 3), "╚");
+}
+
 TEST_F(PageViewTest, F10OnASheetBeforeTheLastPrintsItAndAFormFeed) {
   StartMachine("<F10><Idle>");
   SetMargin(2);

@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Then(Lines4000Read(), {std::string(95, 'q'), "next", "last"})},
         ReadCase{"CrLfInTheSecondBlock", Lines4000() + std::string(96, 'q') + "\r\nnext\r\nlast",
                  Then(Lines4000Read(), {std::string(96, 'q'), "next", "last"})},
+        // 166 reads of 600 bytes, then 400 and the line end.
+        ReadCase{"LineOfAHundredThousandBytes", std::string(100000, 'a') + "\r\nz",
+                 Then(std::vector<std::string>(167, std::string(255, 'a')), {"z"})},
         // The last line end is the last two bytes of the block: the line keeps
         // its text, and only the next read finds the end.
         ReadCase{"FileOf4096EndingWithCrLf", Lines4000() + std::string(94, 'q') + "\r\n",
