@@ -4,7 +4,8 @@
 // relative names against the current directory of the current drive). Every
 // failure is a DOS error number: 2 file not found, 3 path not found, 4 too
 // many open files, 5 access denied, 6 invalid handle, 15 invalid drive,
-// 18 no more files, 21 drive not ready, 29 write fault, 30 read fault.
+// 18 no more files, 21 drive not ready, 29 write fault, 30 read fault,
+// 31 general failure (a host error with no closer DOS meaning).
 #pragma once
 
 #include <cstdint>
