@@ -157,7 +157,6 @@ void DrawValues() {
 
 // Item 4: the file selection over the menu screen.
 int ChooseFile(ScreenImageBuffer& menu_image) {
-  SaveScreen(menu_image);
   const std::string& drive = CurrentEntry().Drive;
   if (drive.empty() || platform::dos::SelectDrive(drive[0]) != 0) {
     // The device names a drive the machine does not have (it was never
@@ -165,6 +164,7 @@ int ChooseFile(ScreenImageBuffer& menu_image) {
     ShowNoSuchDeviceMessage();
     return kDeviceChoice;
   }
+  SaveScreen(menu_image);
   SelectFile(FileName);
   CurrentEntry().ChosenFile = FileName;
   RestoreScreen(menu_image);
