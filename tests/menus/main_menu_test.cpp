@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,32 @@ TEST_F(MainMenuTest, FileChoiceOnADriveTheMachineLacksShowsTheMessage) {
   ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
   EXPECT_EQ(Cells(6, 59, 20), " Такого устройства  ");
   EXPECT_EQ(scripted::BellCount(), 1);
+}
+
+TEST_F(MainMenuTest, BurstsOfKeysLeaveEverySettingInItsRange) {
+  const char* keys[] = {"<Up>",   "<Down>", "<Left>", "<Right>", "<Enter>", "<Esc>",
+                        "<Home>", "<End>",  "<PgDn>", "5",       "d",       "<Ctrl+Y>"};
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    std::string script;
+    for (int i = 0; i < 400; ++i) script += keys[random() % 12];
+    Start(script);
+    MakeFile(drive_c_ / "a.txt");
+    MakeFile(drive_c_ / "sub" / "b.txt");
+    const int code = Run(MainMenu);
+    EXPECT_TRUE(code == 0 || code == scripted::kScriptExhausted) << code;
+    const PrintSettingsState& s = PrintSettings;
+    EXPECT_TRUE(s.Font >= 1 && s.Font <= 5);
+    EXPECT_TRUE(s.FontVariant >= 1 && s.FontVariant <= 8);
+    EXPECT_TRUE(s.LineInterval >= 1.0 && s.LineInterval <= 3.0);
+    EXPECT_TRUE(s.LinesPerSheet >= 5 && s.LinesPerSheet <= 250);
+    EXPECT_TRUE(s.LeftMargin >= 0 && s.LeftMargin <= 199);
+    EXPECT_EQ(s.MarginText.size(), static_cast<std::size_t>(s.LeftMargin));
+    EXPECT_TRUE(s.PageNumbering == 1 || s.PageNumbering == 2);
+    EXPECT_TRUE(s.PageNumberOffset >= 0 && s.PageNumberOffset <= 31999);
+    EXPECT_TRUE(s.CurrentDevice >= 1 && s.CurrentDevice <= 4);
+  }
 }
 
 }  // namespace
