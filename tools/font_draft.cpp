@@ -154,7 +154,9 @@ struct Style {
   double threshold;
   bool thin;
   bool raise_descenders;
-  double slant_shift = 0;  // columns to move italics left (they lean right)
+  double slant_shift = 0;                   // columns to move italics left (they lean right)
+  bool join = false;                        // letters get connecting strokes to their neighbours
+  std::map<int, char32_t> substitute = {};  // codes drawn from another character
 };
 
 bool IsPictograph(int code) {
@@ -164,6 +166,7 @@ bool IsPictograph(int code) {
 // Draws one glyph from the first face that has the character.
 bool DrawFromOutline(const TableShape& shape, const Style& s, int code, Glyph& g) {
   char32_t ch = fontart::CodeToUnicode(code);
+  if (auto it = s.substitute.find(code); it != s.substitute.end()) ch = it->second;
   for (Face* f : s.faces) {
     if (!LoadChar(*f, ch)) continue;
     FT_GlyphSlot slot = f->face->glyph;
@@ -268,6 +271,56 @@ bool DrawFromBitmap(Face& f, int code, Glyph& g) {
   return true;
 }
 
+bool IsSmallLetter(int code) {
+  return (code >= 'a' && code <= 'z') || (code >= 160 && code <= 175) ||
+         (code >= 224 && code <= 239) || code == 241 || code == 243 || code == 245 || code == 247;
+}
+
+// A hairline from (r0, c0) to (r1, c1) on every other column (those of the
+// last column's parity), leaving out dots that would touch one in their row.
+void Hairline(const TableShape& shape, Glyph& g, int r0, int c0, int r1, int c1) {
+  int lead = shape.lead_columns, last = shape.glyph_columns - 1;
+  if (c0 > c1) {
+    std::swap(c0, c1);
+    std::swap(r0, r1);
+  }
+  for (int c = c0; c <= c1; ++c) {
+    if ((last - c) % 2 != 0) continue;
+    int r =
+        c1 == c0 ? r0 : static_cast<int>(std::lround(r0 + (r1 - r0) * double(c - c0) / (c1 - c0)));
+    bool left = c > 0 && g.dots[r][lead + c - 1];
+    bool right = c < last && g.dots[r][lead + c + 1];
+    if (!left && !right) g.dots[r][lead + c] = true;
+  }
+}
+
+// Joins a small letter to its neighbours the way a running hand does: an
+// exit stroke from a foot in the right half of the letter to the right edge,
+// and an entry stroke from the left edge into the letter.
+void Join(const TableShape& shape, int code, Glyph& g) {
+  // Capitals stay free: a foot stroke would turn I into L.
+  if (!IsSmallLetter(code)) return;
+  const int lead = shape.lead_columns, width = shape.glyph_columns, join_row = 18;
+  int exit_r = -1, exit_c = -1;
+  for (int r = 15; r <= 19; ++r)
+    for (int c = 0; c < width; ++c)
+      if (g.dots[r][lead + c] && c >= exit_c) {
+        exit_c = c;
+        exit_r = r;
+      }
+  if (exit_c > width / 2 && exit_c < width - 2) {
+    Hairline(shape, g, exit_r, exit_c + 1, join_row, width - 1);
+  }
+  int entry_r = -1, entry_c = width;
+  for (int r = 12; r <= 19; ++r)
+    for (int c = 0; c < width; ++c)
+      if (g.dots[r][lead + c] && c < entry_c) {
+        entry_c = c;
+        entry_r = r;
+      }
+  if (entry_c < 2 * width / 3 && entry_c > 1) Hairline(shape, g, join_row, 0, entry_r, entry_c - 1);
+}
+
 Table MakeTable(const TableShape& shape) {
   Table t;
   t.shape = shape;
@@ -294,6 +347,7 @@ void FillTable(Table& t, const Style* style, Face* bitmap, const Style* fallback
     bool done = false;
     if (bitmap) done = DrawFromBitmap(*bitmap, code, g);
     if (!done && style) done = DrawFromOutline(t.shape, *style, code, g);
+    if (done && style && style->join) Join(t.shape, code, g);
     if (!done && fallback) done = DrawFromOutline(t.shape, *fallback, code, g);
     if (!done) std::cerr << t.shape.name << ": code " << code << " left blank\n";
   }
@@ -360,7 +414,9 @@ int main(int argc, char** argv) {
   }
   if (want("handwritten")) {
     Face italic = OpenFace(tt + "paratype/PTS56F.ttf");
-    Style s{{&italic, &dejavu_sans}, {0, 6, 20, 24, 6, 20}, 36, 24, 0.45, true, false};
+    Style s{{&italic, &dejavu_sans}, {0, 6, 20, 24, 6, 20}, 46, 23, 0.45, true, false};
+    s.join = true;
+    s.substitute = {{0xA4, U'g'}};  // д written with a descending loop, like g
     Table t = MakeTable(fontart::kHandwritten);
     FillTable(t, &s, nullptr, nullptr);
     WriteFile(out + "/handwritten.glyphs",

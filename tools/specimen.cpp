@@ -314,9 +314,13 @@ int main(int argc, char** argv) {
   for (int f = 0; f < 5; ++f) {
     Font font = static_cast<Font>(f == 4 ? 3 : f);
     bool bold = f == 4;
-    double zoom = 900;
-    Image img(static_cast<int>(16 * 0.125 * zoom + 0.6 * zoom),
-              static_cast<int>(16 * 0.2 * zoom + 0.5 * zoom));
+    const fontart::TableShape& shape = ShapeOf(font, bold);
+    double col_in = font == Font::kTypewriter ? 1.0 / 120 : 1.0 / 240;
+    double cell_w = (shape.glyph_columns + 3) * col_in;
+    double cell_h = RowInches(font, shape.rows - 1) + 6.0 / 216;
+    double zoom = 1200;
+    Image img(static_cast<int>((0.4 + 16 * cell_w) * zoom),
+              static_cast<int>((0.4 + 16 * cell_h) * zoom));
     Grid(img, zoom, font, bold);
     ok &= WritePng(dir + "/grid-" + (bold ? std::string("handwritten-bold") : files[f]) + ".png",
                    img);
