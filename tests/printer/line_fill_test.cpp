@@ -191,8 +191,10 @@ TEST(GapBarPatternsTest, LookUpByFontDensityAndWidth) {
   }
   const GapBarPattern* hand_l = FindGapBarPattern(false, kHandwritten | kSize5, 'L', 24);
   ASSERT_NE(hand_l, nullptr);
-  EXPECT_EQ(hand_l->columns[8], 255);  // columns 9-10
-  EXPECT_EQ(hand_l->columns[9], 255);
+  // Under the stroke of column 12, which an "L" cell of 24 sends unscaled.
+  for (int k = 1; k <= 24; ++k) {
+    EXPECT_EQ(hand_l->columns[static_cast<std::size_t>(k - 1)], k == 12 ? 255 : 0) << k;
+  }
   EXPECT_EQ(FindGapBarPattern(false, kSize5, 'L', 24), nullptr);  // no font
   EXPECT_EQ(FindGapBarPattern(false, kFast, 'L', 14), nullptr);   // no such cell at "L"
 }
