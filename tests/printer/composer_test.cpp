@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "printer/composer_state.h"
@@ -261,6 +262,79 @@ TEST_F(ComposerTest, CharacterWithoutFontSendsABlankCellOfItsWidth) {
       Advance(0),
   });
   EXPECT_EQ(sent, expected);
+}
+
+// Reads a graphic line's stream back as the printer would: the character set
+// command, pass headers each followed by exactly the columns they announce,
+// paper advances, fill passes. False at the first byte that fits none.
+bool ReadGraphicLine(const Bytes& stream, std::uint16_t total_columns, std::string& error) {
+  std::size_t at = 0;
+  auto starts_with = [&](const Bytes& piece) {
+    return stream.size() - at >= piece.size() &&
+           std::equal(piece.begin(), piece.end(), stream.begin() + static_cast<long>(at));
+  };
+  auto image = [&]() {
+    if (stream.size() - at < 4 || stream[at] != ESC ||
+        (stream[at + 1] != 'L' && stream[at + 1] != 'Z'))
+      return false;
+    const int columns = stream[at + 2] + 256 * stream[at + 3];
+    if (columns != total_columns || stream.size() - at - 4 < static_cast<std::size_t>(columns))
+      return false;
+    at += 4 + static_cast<std::size_t>(columns);
+    return true;
+  };
+  if (!starts_with({ESC, '%', NUL, NUL})) {
+    error = "no character set command";
+    return false;
+  }
+  at += 4;
+  while (at < stream.size()) {
+    if (starts_with({ESC, '3', NUL, SP})) {
+      at += 4;
+      if (!image()) break;
+    } else if (stream.size() - at >= 113 && starts_with(Advance(stream[at + 21]))) {
+      const bool carriage_return_only = stream[at + 21] == 0;
+      at += 113;
+      if (carriage_return_only && at < stream.size() && stream[at] == SP) {
+        ++at;  // a fill pass
+        if (!image()) break;
+      }
+    } else {
+      break;
+    }
+  }
+  if (at != stream.size()) {
+    error = "unexpected bytes at " + std::to_string(at) + " of " + std::to_string(stream.size());
+    return false;
+  }
+  return true;
+}
+
+TEST_F(ComposerTest, EveryPassAndFillPassCarriesTheColumnsItAnnounces) {
+  std::mt19937 random(1991);
+  for (std::uint8_t& b : Glyphs()) b = static_cast<std::uint8_t>(random());
+  const FontByte fonts[] = {kFast, kBeautiful, kTypewriter, kHandwritten};
+  for (int trial = 0; trial < 300; ++trial) {
+    const int length = 1 + static_cast<int>(random() % 255);
+    std::string line;
+    std::vector<FontByte> font_bytes;
+    // Mostly one or two fonts per line, so that "L" lines occur as well.
+    const FontByte first = fonts[random() % 4];
+    const FontByte second = fonts[random() % 4];
+    for (int i = 0; i < length; ++i) {
+      line.push_back(static_cast<char>(random() % 3 == 0 ? 179 + random() % 40 : random() % 256));
+      const FontByte font = random() % 8 == 0 ? second : first;
+      font_bytes.push_back(
+          static_cast<FontByte>(font | (random() % 4) | (random() % 6 == 0 ? kDouble : 0)));
+    }
+    if (line[0] == '\x0C') line[0] = 'x';
+    FontBytes.InterlineExtra = static_cast<std::int16_t>(random() % 105);
+    sent.clear();
+    Compose(line, font_bytes);
+    std::string error;
+    EXPECT_TRUE(ReadGraphicLine(sent, Composer.TotalColumns, error))
+        << "trial " << trial << ": " << error;
+  }
 }
 
 class EmitColumnsTest : public PrinterOutputTest {};

@@ -30,6 +30,8 @@ class PaperOutSink : public platform::PrinterSink {
     ++readings_;
     return readings_ == paper_out_reading_ ? 0x20 : 0;
   }
+  // The status is read once for the wait and once before every device write.
+  int readings() const { return readings_; }
 
  private:
   std::vector<std::uint8_t>& taken_;
@@ -60,17 +62,22 @@ class PreparationTest : public PrinterOutputTest {
   // at one status reading, and prepares the printer.
   int Prepare(const std::string& keys, int paper_out_reading) {
     platform::scripted::Start(keys);
-    platform::BindPrinterPort(0, std::make_unique<PaperOutSink>(taken, paper_out_reading));
+    auto sink = std::make_unique<PaperOutSink>(taken, paper_out_reading);
+    printer = sink.get();
+    platform::BindPrinterPort(0, std::move(sink));
     LastTextMode = 7;
     return platform::scripted::Run([] { PreparePrinter(); });
   }
 
   std::vector<std::uint8_t> taken;
+  const PaperOutSink* printer = nullptr;
 };
 
 TEST_F(PreparationTest, EpsonGetsResetDownloadAndSelect) {
   ASSERT_EQ(Prepare("", 0), 0);
   ASSERT_EQ(taken.size(), 2709u);
+  // Every piece and every byte its own write: the wait, then 2,691 writes.
+  EXPECT_EQ(printer->readings(), 1 + 2691);
   const Bytes reset = {
       ESC, '@',                 // initialise
       ESC, '8',                 // ignore the paper-out sensor
