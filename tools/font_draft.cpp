@@ -156,6 +156,7 @@ struct Style {
   bool raise_descenders;
   double slant_shift = 0;                   // columns to move italics left (they lean right)
   bool join = false;                        // letters get connecting strokes to their neighbours
+  double squeeze_threshold = 0;             // threshold added for a letter squeezed to nothing
   std::map<int, char32_t> substitute = {};  // codes drawn from another character
 };
 
@@ -215,6 +216,10 @@ bool DrawFromOutline(const TableShape& shape, const Style& s, int code, Glyph& g
       p.map.points.insert(p.map.points.begin(),
                           {cap_row - 4, cap_at + 4 * (cap_at - xh) / (x_row - cap_row)});
       p.columns_per_em = std::min(s.columns_per_em, s.max_width / w);
+      // A letter squeezed into the cell would go dark: its strokes crowd
+      // together, so it needs more ink under a dot.
+      double squeeze = p.columns_per_em / s.columns_per_em;
+      p.threshold = s.threshold + s.squeeze_threshold * (1.0 - squeeze);
     }
     p.center_em = x0 + w / 2;
     p.center_column = shape.glyph_columns / 2.0 - s.slant_shift;
@@ -404,6 +409,7 @@ int main(int argc, char** argv) {
     std::string path = tt + "dejavu/DejaVuSerifCondensed.ttf";
     Face serif = OpenFace(path);
     Style s{{&serif, &dejavu_sans}, {0, 6, 20, 24, 6, 20}, 14, 9, 0.42, false, false};
+    s.squeeze_threshold = 0.3;
     Table t = MakeTable(fontart::kTypewriter);
     FillTable(t, &s, nullptr, nullptr);
     WriteFile(out + "/typewriter.glyphs",

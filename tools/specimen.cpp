@@ -100,7 +100,8 @@ double RowInches(Font font, int row) {
 }
 
 double LineInches(Font font) {
-  return font == Font::kFast ? 30.0 / 216 : font == Font::kBeautiful ? 30.0 / 216 : 40.0 / 216;
+  // The paper advance of a printed line at line interval 1.0.
+  return font == Font::kFast ? 24.0 / 216 : font == Font::kBeautiful ? 25.0 / 216 : 36.0 / 216;
 }
 
 struct Pitch {
@@ -154,6 +155,17 @@ void DrawGlyph(Image& img, double ppi, Font font, int cpi, bool dbl, int code, d
   double radius = ppi / 72 / 2;
   // The fast and beautiful fonts stand lower on a line with 24-row fonts; in
   // a sheet of one font they are drawn at the top of their own line.
+  // Box-drawing characters repeat their last column through the gap to the
+  // next cell, so horizontal strokes run on.
+  bool box = code >= 179 && code <= 218;
+  double glyph_end = (p.last - p.first + 1) * p.column_inches;
+  for (int r = 0; r < shape.rows && box; ++r) {
+    if (!g.At(r, p.last + shape.lead_columns)) continue;
+    double step = std::min(p.column_inches, 1.0 / 120);
+    for (double gx = glyph_end; gx < 1.0 / cpi - 1e-9; gx += step) {
+      img.Dot(x + gx * ppi, y + RowInches(font, r) * ppi, radius);
+    }
+  }
   for (int r = 0; r < shape.rows; ++r) {
     for (int c = p.first; c <= p.last; ++c) {
       if (!g.At(r, c + shape.lead_columns)) continue;
