@@ -141,6 +141,22 @@ TEST_F(RenderTest, BeautifulSize17ProducesTwentyEightAndSendsFourteen) {
   EXPECT_EQ(cell, expected);
 }
 
+TEST_F(RenderTest, BeautifulDoubleStrikeAtSize17RepeatsColumns20To22InTheGap) {
+  SetBeautifulColumn('k', 21, 0x80, 0);  // row 0: even bit 7
+  // Emboldened over columns 21 to 24; the gap repeats column 21 in its second
+  // column, which pairs with the third; the fourth is dropped.
+  Bytes expected(10, 0);
+  expected.insert(expected.end(), {0x80,    // columns 20 and 21
+                                   0x80,    // 22 and 23
+                                   0x80,    // 24 and gap column 1
+                                   0x80});  // gap columns 2 and 3
+  EXPECT_EQ(Render(kBeautiful | kSize17 | kDouble, 'k', 1, 'Z', 2), expected);
+  // Single strike: nothing after column 21.
+  Bytes single(10, 0);
+  single.insert(single.end(), {0x80, 0, 0, 0});
+  EXPECT_EQ(Render(kBeautiful | kSize17, 'k', 1, 'Z', 2), single);
+}
+
 TEST_F(RenderTest, BeautifulPassesTakeEvenAndOddRows) {
   for (int k = 1; k <= 24; ++k) SetBeautifulColumn('k', k, 0xAA, 0x55);
   EXPECT_EQ(Render(kBeautiful | kSize10, 'k', 1, 'Z', 2), Repeat(0xF0, 24));
