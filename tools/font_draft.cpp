@@ -397,6 +397,7 @@ int main(int argc, char** argv) {
     Face serif = OpenFace(tt + "paratype/PTF55F.ttf");
     Face dserif = OpenFace(tt + "dejavu/DejaVuSerif.ttf");
     Style s{{&serif, &dserif, &dejavu_sans}, {0, 3, 15, 16, 2, 13}, 34, 23, 0.4, true, true};
+    s.squeeze_threshold = 0.25;
     Table t = MakeTable(fontart::kBeautiful);
     FillTable(t, &s, nullptr, nullptr);
     WriteFile(out + "/beautiful.glyphs",
