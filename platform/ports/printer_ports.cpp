@@ -1,9 +1,9 @@
 // The BIOS printer service over the port sinks.
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/config/host_paths.h"
 #include "platform/ports/port_state.h"
@@ -122,11 +122,14 @@ void SetClock(Clock clock) {
   PortData.clock = std::move(clock);
 }
 
+// Every queued byte is stamped, so the clock must be cheap: the coarse
+// monotonic clock costs a fraction of the precise one and its few
+// milliseconds of resolution are far below the idle and stall times.
 std::int64_t Now_ms() {
   if (PortData.clock) return PortData.clock();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 std::uint8_t PortStatus(int printer) {
