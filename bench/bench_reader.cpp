@@ -1,0 +1,49 @@
+// The "+" search of the page view from sheet 1 to the last sheet of a large
+// text file: SkipToPage with a target beyond the end, then the last sheet
+// loaded, as the view does. The file is named by VERSTAK_BENCH_TEXT.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "bench/text_file_setup.h"
+#include "core/text_reader.h"
+#include "platform/scripted.h"
+
+namespace {
+
+void BM_SkipToLastSheet(benchmark::State& state) {
+  const char* file = std::getenv("VERSTAK_BENCH_TEXT");
+  if (file == nullptr) {
+    state.SkipWithError("VERSTAK_BENCH_TEXT names no file");
+    return;
+  }
+  platform::scripted::Start("");
+  bool opened = false;
+  platform::scripted::Run([&] {
+    opened = bench::OpenForReading(file);
+    if (!opened) return;
+    for (auto _ : state) {
+      state.PauseTiming();
+      StartReading(TextReader.TextFile, TextReader.FileSize);
+      LoadPage(1);
+      state.ResumeTiming();
+      // Beyond every sheet: the search stops at the end of the text.
+      SkipToPage(std::numeric_limits<std::int64_t>::max() / 2);
+      LoadPage(TextReader.CurrentPage + 1);
+    }
+  });
+  if (!opened) {
+    state.SkipWithError("the text file cannot be opened");
+    return;
+  }
+  state.counters["sheets"] = static_cast<double>(TextReader.KnownPages);
+  state.counters["bytes"] = static_cast<double>(TextReader.FileSize);
+  ResetTextReader();
+}
+BENCHMARK(BM_SkipToLastSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,60 @@
+// Pages through a text file to its end as the page view does with PgDn
+// (LoadPage of every sheet in turn) in a child process, and reports the
+// child's peak resident memory.
+//
+// Usage: bench_page_rss FILE
+// Prints one line: sheets=N seconds=S maxrss_kb=K
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "bench/text_file_setup.h"
+#include "core/text_reader.h"
+#include "platform/machine.h"
+
+namespace {
+
+int PageToEnd(const char* file) {
+  int result = 1;
+  const auto start = std::chrono::steady_clock::now();
+  platform::ResetMachine();
+  platform::RunOnMachine([&] {
+    if (!bench::OpenForReading(file)) return;
+    LoadPage(1);
+    while (TextReader.EndOfText == 0) LoadPage(TextReader.CurrentPage + 1);
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    std::printf("sheets=%lld seconds=%.3f ", static_cast<long long>(TextReader.CurrentPage),
+                seconds.count());
+    std::fflush(stdout);
+    result = 0;
+  });
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bench_page_rss FILE\n");
+    return 2;
+  }
+  // The child starts from this small process, before anything is allocated.
+  const pid_t child = ::fork();
+  if (child < 0) {
+    std::perror("fork");
+    return 1;
+  }
+  if (child == 0) ::_exit(PageToEnd(argv[1]));
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "the paging child failed\n");
+    return 1;
+  }
+  std::printf("maxrss_kb=%ld\n", usage.ru_maxrss);
+  return 0;
+}
