@@ -109,6 +109,7 @@ struct Pitch {
   int repeats;           // each column printed this many times, 1/240 or 1/120 apart
   double repeat_inches;
   int first, last;  // glyph columns printed (0-based)
+  bool or_previous = false;  // each column ORed with the one before it
 };
 
 // How the renderers lay a glyph's columns across the cell at each size.
@@ -118,8 +119,8 @@ Pitch PitchOf(Font font, int cpi) {
     case Font::kFast:
       if (cpi == 17) return {z, 1, 0, 0, 10};
       if (cpi == 12) return {19.0 / 11 * z, 1, 0, 0, 10};
-      if (cpi == 10) return {l, 2, z, 0, 10};
-      return {2 * l, 4, z, 0, 10};
+      if (cpi == 10) return {l, 1, 0, 0, 10, true};
+      return {2 * l, 2, l, 0, 10, true};
     case Font::kBeautiful:
       if (cpi == 17) return {z / 2, 1, 0, 0, 23};
       if (cpi == 12) return {z, 1, 0, 2, 21};
@@ -147,6 +148,7 @@ void DrawGlyph(Image& img, double ppi, Font font, int cpi, bool dbl, int code, d
   // Double strike: extra copies of each column (in glyph columns) or a second
   // pass 1/216 inch lower for the fast font.
   std::vector<int> copies = {0};
+  if (p.or_previous) copies = {0, 1};
   if (dbl) {
     if (font == Font::kBeautiful) copies = {0, 1, 2};
     if (font == Font::kTypewriter) copies = {0, 1};
