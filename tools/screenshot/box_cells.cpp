@@ -63,10 +63,14 @@ constexpr int kGap = 1;
 constexpr int kRight = kCellUnitsWide - 1;
 constexpr int kBottom = kCellUnitsHigh - 1;
 
-bool Between(int value, int from, int to) { return value >= from && value <= to; }
+bool Between(int value, int from, int to) {
+  return value >= from && value <= to;
+}
 
 // A horizontal stroke on row `row` from column `from` to `to`, inclusive.
-bool OnRow(int x, int y, int row, int from, int to) { return y == row && Between(x, from, to); }
+bool OnRow(int x, int y, int row, int from, int to) {
+  return y == row && Between(x, from, to);
+}
 // A vertical stroke on column `column` from row `from` to `to`, inclusive.
 bool OnColumn(int x, int y, int column, int from, int to) {
   return x == column && Between(y, from, to);
@@ -137,7 +141,9 @@ bool LineInk(const Arms& arms, int x, int y) {
 
 }  // namespace
 
-bool IsRuledCode(std::uint8_t code) { return code >= 0xB0 && code <= 0xDF; }
+bool IsRuledCode(std::uint8_t code) {
+  return code >= 0xB0 && code <= 0xDF;
+}
 
 bool RuledInk(std::uint8_t code, int screen_x, int screen_y) {
   const int x = screen_x % kCellUnitsWide;
