@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Measures the program against reference tools in the same run and prints one
+# table: composing sheets against enscript and Ghostscript's Epson driver,
+# the "+" search against wc -l, paging memory against less, the virtual
+# printer, and the real program on a pseudo-terminal.
+#
+# Installs what it needs when run as root, builds a Release build in
+# build-bench/, makes its text files in a temporary folder and removes them.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+
+need=()
+command -v enscript >/dev/null || need+=(enscript)
+command -v gs >/dev/null || need+=(ghostscript)
+[ -x /usr/bin/time ] || need+=(time)
+command -v less >/dev/null || need+=(less)
+command -v iconv >/dev/null || need+=(libc-bin)
+if [ ${#need[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get install -y "${need[@]}" >/dev/null 2>&1 ||
+      { apt-get update >/dev/null && apt-get install -y "${need[@]}" >/dev/null; }
+  else
+    echo "missing: ${need[*]} (run as root to install them)" >&2
+    exit 1
+  fi
+fi
+
+build="$root/build-bench"
+echo "== building (Release) in $build" >&2
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERSTAK_TESTS=OFF -DVERSTAK_BENCHMARKS=ON \
+  >/dev/null
+cmake --build "$build" -j2 --target verstak bench_compose bench_reader bench_page_rss \
+  bench_make_text bench_vprinter >/dev/null
+b="$build/bench"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/verstak-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT INT TERM HUP
+results="$work/results"
+mkdir -p "$results"
+
+now_ns() { date +%s%N; }
+
+echo "== composing sheets" >&2
+"$b/bench_compose" --benchmark_format=json --benchmark_out="$results/compose.json" \
+  --benchmark_out_format=json >/dev/null
+
+echo "== reference: enscript | gs eps9high" >&2
+ref_sheets=200
+"$b/bench_make_text" "$work/ref.txt" "$ref_sheets"
+# enscript reads KOI8-R for Russian; its Courier metrics hold no Cyrillic
+# letters, so it sets each as a "?" glyph: the same cells on the page.
+iconv -f CP866 -t KOI8-R "$work/ref.txt" >"$work/ref.koi"
+best=""
+for run in 1 2; do
+  start=$(now_ns)
+  enscript -q -X koi8 --no-header -L 63 -f Courier10 -p - "$work/ref.koi" |
+    gs -q -dNOPAUSE -dBATCH -sDEVICE=eps9high -r240x216 -sOutputFile="$work/ref.prn" -
+  t=$(($(now_ns) - start))
+  if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+done
+pages=$(enscript -q -X koi8 --no-header -L 63 -f Courier10 -p - "$work/ref.koi" | grep -c '^%%Page:')
+ref_bytes=$(stat -c %s "$work/ref.prn")
+echo "{\"ms_per_sheet\": $((best / pages / 1000000)).$(printf '%03d' $((best / pages % 1000000 / 1000))), \"bytes_per_sheet\": $((ref_bytes / pages)), \"pages\": $pages}" \
+  >"$results/reference.json"
+rm -f "$work/ref.prn"
+
+echo "== the \"+\" search on 200 MB against wc -l" >&2
+"$b/bench_make_text" "$work/BIG200.TXT" --bytes 209715200
+cat "$work/BIG200.TXT" >/dev/null  # warm cache
+times=()
+for run in 1 2 3 4 5; do
+  start=$(now_ns)
+  wc -l "$work/BIG200.TXT" >/dev/null
+  t=$(($(now_ns) - start))
+  times+=("$((t / 1000000)).$(printf '%06d' $((t % 1000000)))")
+done
+wc_ms=$(printf '%s\n' "${times[@]}" | sort -g | sed -n 3p)
+echo "{\"ms\": $wc_ms}" >"$results/wc.json"
+VERSTAK_BENCH_TEXT="$work/BIG200.TXT" "$b/bench_reader" --benchmark_format=json \
+  --benchmark_out="$results/reader.json" --benchmark_out_format=json >/dev/null
+rm -f "$work/BIG200.TXT"
+
+echo "== paging 1 GB to its end: peak memory against less" >&2
+"$b/bench_make_text" "$work/BIG1G.TXT" --bytes 1073741824
+"$b/bench_page_rss" "$work/BIG1G.TXT" >"$results/rss.txt"
+python3 bench/pty_less.py "$work/BIG1G.TXT" "$work" >"$results/less.json"
+rm -f "$work/BIG1G.TXT"
+
+echo "== the virtual printer" >&2
+"$build/bench_vprinter" --benchmark_filter=BM_PrintAndWriteSheet --benchmark_format=json \
+  --benchmark_out="$results/vprinter.json" --benchmark_out_format=json >/dev/null
+
+echo "== the program on a pseudo-terminal" >&2
+"$b/bench_make_text" "$work/pty.txt" 10
+python3 bench/pty_bench.py "$build/verstak" "$work/pty.txt" "$work/pty" >"$results/pty.json" ||
+  true
+
+echo >&2
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo
+python3 bench/report.py "$results"
