@@ -20,6 +20,7 @@ import termios
 import time
 
 MENU_TEXT = "Конец работы".encode("utf-8")
+SHEET_TEXT = "Лист".encode("utf-8")  # the page view's sheet label
 ENTER, LEFT, DOWN, ESC, PGDN = b"\r", b"\x1b[D", b"\x1b[B", b"\x1b", b"\x1b[6~"
 QUIET_S = 0.25  # no output for this long: the screen is drawn
 PGDN_RUNS = 7
@@ -109,9 +110,12 @@ def main():
         result["start_to_menu_ms"] = (menu_at - started) * 1000.0
         until_quiet(master)
         # File selection, the only file, "Печать": the page view of sheet 1.
+        shown = bytearray()
         for key in (ENTER, ENTER, LEFT, ENTER):
             os.write(master, key)
-            until_quiet(master)
+            shown += until_quiet(master)[0]
+        if SHEET_TEXT not in shown:
+            raise RuntimeError("the page view never showed")
         times, sizes = [], []
         for _ in range(PGDN_RUNS):
             sent = time.monotonic()
