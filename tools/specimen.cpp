@@ -108,7 +108,7 @@ struct Pitch {
   double column_inches;  // distance between glyph columns
   int repeats;           // each column printed this many times, 1/240 or 1/120 apart
   double repeat_inches;
-  int first, last;  // glyph columns printed (0-based)
+  int first, last;           // glyph columns printed (0-based)
   bool or_previous = false;  // each column ORed with the one before it
 };
 

@@ -40,6 +40,8 @@ constexpr char kUsage[] =
     "                     Debian package fonts-dejavu-core)\n"
     "  --mono             a monochrome adapter\n"
     "  --text             also write the screen's rows as text to standard output\n"
+    "  --code-chart       draw all 256 codes in a 16 x 16 chart instead of running\n"
+    "                     the program (KEYS is ignored); a check of the glyphs\n"
     "  --help             this text\n";
 
 int Fail(const std::string& message) {
@@ -55,6 +57,7 @@ struct Options {
   int scale = 1;
   bool monochrome = false;
   bool text = false;
+  bool code_chart = false;
 };
 
 // Parses the command line; false with a message (or "" after --help).
@@ -70,6 +73,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.monochrome = true;
     } else if (arg == "--text") {
       options.text = true;
+    } else if (arg == "--code-chart") {
+      options.code_chart = true;
     } else if (arg == "--print" || arg == "--scale" || arg == "--font") {
       if (i + 1 >= argc) {
         error = arg + " needs a value";
@@ -130,6 +135,30 @@ screenshot::TextScreen TakeScreen() {
   return screen;
 }
 
+// All 256 codes, white on blue, each in a cell with a blank on either side;
+// row and column headings in hexadecimal in yellow.
+screenshot::TextScreen CodeChart() {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  constexpr std::uint8_t kHeading = 0x1E, kCode = 0x1F;
+  screenshot::TextScreen screen;
+  screen.codes.fill(' ');
+  screen.attributes.fill(kCode);
+  const auto put = [&](int column, int row, std::uint8_t code, std::uint8_t attribute) {
+    const auto cell = static_cast<std::size_t>(row * screenshot::kColumns + column);
+    screen.codes[cell] = code;
+    screen.attributes[cell] = attribute;
+  };
+  for (int digit = 0; digit < 16; ++digit) {
+    put(6 + 4 * digit, 2, static_cast<std::uint8_t>(kHex[digit]), kHeading);
+    put(2, 4 + digit, static_cast<std::uint8_t>(kHex[digit]), kHeading);
+    put(3, 4 + digit, 'x', kHeading);
+  }
+  for (int code = 0; code < 256; ++code) {
+    put(6 + 4 * (code % 16), 4 + code / 16, static_cast<std::uint8_t>(code), kCode);
+  }
+  return screen;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,6 +177,12 @@ int main(int argc, char** argv) {
   }
   screenshot::GlyphSet glyphs;
   if (!glyphs.Load(options.font_path, options.scale, error)) return Fail(error);
+
+  if (options.code_chart) {
+    const screenshot::Picture chart = screenshot::DrawScreen(CodeChart(), glyphs);
+    if (!screenshot::WritePng(chart, options.out_path, error)) return Fail(error);
+    return 0;
+  }
 
   try {
     scripted::Start(options.keys, options.monochrome);
