@@ -22,6 +22,8 @@ inline constexpr std::int64_t kIdleAfter_ms = 3000;
 inline constexpr std::size_t kPaceBytes = 4096;
 // How long a print call waits before the port counts as stalled.
 inline constexpr int kStallWait_ms = 10000;
+// The most bytes queued between two readings of the clock.
+inline constexpr std::size_t kStampEveryBytes = 4096;
 // How long the end of the program waits for a printer to take what is left.
 inline constexpr int kFinishWait_ms = 10000;
 
@@ -30,6 +32,11 @@ struct Port {
   std::vector<std::uint8_t> pending;  // bytes from pending_start on wait for the sink
   std::size_t pending_start = 0;
   std::int64_t last_byte_ms = 0;
+  // The clock is read for the first byte after each service and then every
+  // kStampEveryBytes bytes: reading it for every byte would cost more than
+  // composing the byte, and the idle time needs no finer grain.
+  bool stamp_due = true;
+  std::size_t bytes_since_stamp = 0;
   bool idle = true;      // Idle() was called after the last byte
   bool stalled = false;  // a paced wait timed out; no more waits until it moves
 };

@@ -64,14 +64,35 @@ void DeliverWaiting(Port& port, std::size_t limit, int wait_ms) {
   }
 }
 
+void StampLastByte(Port& port, std::size_t count) {
+  port.bytes_since_stamp += count;
+  if (port.stamp_due || port.bytes_since_stamp >= kStampEveryBytes) {
+    port.last_byte_ms = Now_ms();
+    port.stamp_due = false;
+    port.bytes_since_stamp = 0;
+  }
+}
+
 void Queue(Port& port, const std::uint8_t* bytes, std::size_t count) {
-  port.pending.insert(port.pending.end(), bytes, bytes + count);
-  port.last_byte_ms = Now_ms();
+  StampLastByte(port, count);
   port.idle = false;
-  Deliver(port);
+  if (PendingCount(port) == 0) {
+    // Nothing waiting: the sink may take the bytes straight away, in order.
+    const std::size_t taken = port.sink->Accept(bytes, count);
+    if (taken >= count) {
+      port.stalled = false;
+      return;
+    }
+    port.pending.insert(port.pending.end(), bytes + taken, bytes + count);
+    if (taken > 0) Deliver(port);  // it took some: it may take more, as Deliver goes on
+  } else {
+    port.pending.insert(port.pending.end(), bytes, bytes + count);
+    Deliver(port);
+  }
   if (PendingCount(port) > kPaceBytes && !port.stalled) {
     DeliverWaiting(port, kPaceBytes, kStallWait_ms);
     port.stalled = PendingCount(port) > kPaceBytes;
+    port.stamp_due = true;  // the wait took time of its own
   }
 }
 
@@ -176,6 +197,7 @@ PrinterSink* PrinterPortSink(int printer) {
 void ServicePrinterPorts() {
   for (auto& port : ports::PortData.ports) {
     if (!port.sink) continue;
+    port.stamp_due = true;
     ports::Deliver(port);
     if (!port.idle && port.pending.empty() &&
         ports::Now_ms() - port.last_byte_ms >= ports::kIdleAfter_ms) {
