@@ -10,7 +10,8 @@
 // Checked: every page position lies inside the file, sheet starts only move
 // forward, a sheet has at least one line and at most the lines per sheet, no
 // line is longer than a line is kept, paging always reaches the end, and a
-// sheet loaded again from the index shows the same lines as the first time.
+// sheet loaded again from the index shows the same lines as the first time,
+// and the "+" search finds the sheets that paging finds.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -117,6 +118,17 @@ std::vector<std::string> LoadedLines() {
   return lines;
 }
 
+// No zero byte and no run of kLineReadChars bytes without a line end.
+bool CountsLikePaging(const std::string& file) {
+  int run = 0;
+  for (const char c : file) {
+    if (c == '\0') return false;
+    run = (c == '\r' || c == '\n') ? 0 : run + 1;
+    if (run >= kLineReadChars) return false;
+  }
+  return true;
+}
+
 bool OpenFile() {
   const int result = scripted::Run([] { OpenTextFile(); });
   Check(result == 0);
@@ -162,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   });
   Check(TextReader.KnownPages == static_cast<std::int64_t>(sheets.size()));
+  const std::vector<TextPosition> sheet_starts = TextReader.PageTable;
   for (std::int64_t page = 1; page <= TextReader.KnownPages; ++page) {
     const TextPosition& start = TextReader.PageTable[static_cast<std::size_t>(page)];
     CheckPosition(start, file.size());
@@ -191,6 +204,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(TextReader.KnownPages <= target);
       for (std::int64_t page = 1; page <= TextReader.KnownPages; ++page)
         CheckPosition(TextReader.PageTable[static_cast<std::size_t>(page)], file.size());
+      // The search counts line ends only; where no line is split for length
+      // and no zero byte ends the scan, it finds the sheets paging finds.
+      if (CountsLikePaging(file)) {
+        const auto common =
+            std::min<std::size_t>(static_cast<std::size_t>(TextReader.KnownPages), sheets.size());
+        for (std::size_t page = 1; page <= common; ++page)
+          Check(TextReader.PageTable[page] == sheet_starts[page]);
+      }
     }
     Check(TextReader.CurrentPage + 1 <= TextReader.KnownPages + 1);
     std::size_t loaded = 0;
