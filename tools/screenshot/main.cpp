@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
   try {
     scripted::Start(options.keys, options.monochrome);
   } catch (const std::invalid_argument& bad_script) {
-    return Fail(std::string("the key script: ") + bad_script.what());
+    return Fail(bad_script.what());
   }
   const std::filesystem::path drive_c = scripted::MountTempDrive('C');
   if (!WriteBytes((drive_c / screenshot::kSampleFileName).string(),
@@ -202,8 +202,8 @@ int main(int argc, char** argv) {
   const int code = scripted::Run(RunProgram);
   if (code != scripted::kScriptExhausted) {
     std::fprintf(stderr,
-                 "verstak-screenshot: the program ended (exit code %d) before the script was "
-                 "used up; the picture shows the screen it left\n",
+                 "verstak-screenshot: the program ended (exit code %d) while the script lasted; "
+                 "the picture shows the screen it left\n",
                  code);
   }
 
