@@ -1,6 +1,7 @@
 #include "core/text_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <span>
 
@@ -122,12 +123,34 @@ std::string RightAligned(std::int64_t number, std::size_t places) {
   return digits;
 }
 
+// The first CR or LF in [from, to), or `to` when there is none.
+const std::uint8_t* FindLineEnd(const std::uint8_t* from, const std::uint8_t* to) {
+  const auto* lf = static_cast<const std::uint8_t*>(
+      std::memchr(from, kLineFeed, static_cast<std::size_t>(to - from)));
+  const std::uint8_t* stop = lf != nullptr ? lf : to;
+  const auto* cr = static_cast<const std::uint8_t*>(
+      std::memchr(from, kCarriageReturn, static_cast<std::size_t>(stop - from)));
+  return cr != nullptr ? cr : stop;
+}
+
 // Skips the page that starts at the text position, counting lines by their
 // ends only. False when the text ended inside it.
 bool SkipOnePage() {
   TextReaderState& r = R();
   int lines = 1;
   for (;;) {
+    if (r.ReadBlock < r.LastBlock) {
+      // A block before the last is whole and holds no end of the text: the
+      // bytes up to the next line end need no test of their own.
+      const std::uint8_t* here = r.BlockBuffer.data() + r.ReadOffset - 1;
+      const std::uint8_t* block_end = r.BlockBuffer.data() + kBlockBytes;
+      const std::uint8_t* line_end = FindLineEnd(here, block_end);
+      if (line_end == block_end) {
+        if (MoveForward(static_cast<int>(block_end - here))) return false;
+        continue;
+      }
+      r.ReadOffset = static_cast<std::uint16_t>(r.ReadOffset + (line_end - here));
+    }
     if (AtEndOfText() || (r.ReadBlock >= r.LastBlock && ByteAtPosition() == 0)) {
       r.EndOfText = 1;
       return false;

@@ -433,3 +433,48 @@ TEST_F(ReaderTest, GivingUpOnTheNotReadyPrinterStillOpensTheFile) {
 
 }  // namespace
 }  // namespace reader_test
+
+namespace reader_test {
+namespace {
+
+// The search scans whole blocks at a time: over many blocks, with line ends of
+// every kind falling on and across block boundaries and sheet breaks between
+// them, it must find exactly the sheet starts that paging finds.
+TEST_F(ReaderTest, SearchOverManyBlocksFindsTheSheetsPagingFinds) {
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  std::string text;
+  while (text.size() < 60000) {
+    const std::uint32_t kind = next(20);
+    std::string line(next(kind == 0 ? 590 : 90), 'x');
+    if (!line.empty() && kind == 1) line[0] = '+';
+    if (!line.empty() && kind == 2) line[0] = '\f';
+    static const char* const kEnds[] = {"\r\n", "\n\n", "\r\r", "\n\r"};
+    text += line + kEnds[next(4)];
+  }
+  text += "last";
+  WriteFile("T.TXT", text);
+
+  ASSERT_EQ(Open("T.TXT", 7), 0);
+  std::int64_t pages = 0;
+  do LoadPage(++pages);
+  while (!TextReader.EndOfText);
+  const auto paged = TextReader.PageTable;
+  ASSERT_GT(pages, 100);
+
+  ASSERT_EQ(Open("T.TXT", 7), 0);
+  LoadPage(1);
+  SkipToPage(kSearchPageLimit);
+  EXPECT_EQ(TextReader.CurrentPage + 1, pages);
+  for (std::int64_t page = 1; page <= pages; ++page) {
+    ASSERT_EQ(TextReader.PageTable[static_cast<std::size_t>(page)],
+              paged[static_cast<std::size_t>(page)])
+        << "sheet " << page;
+  }
+}
+
+}  // namespace
+}  // namespace reader_test
