@@ -224,7 +224,19 @@ bool DrawFromOutline(const TableShape& shape, const Style& s, int code, Glyph& g
     p.center_em = x0 + w / 2;
     p.center_column = shape.glyph_columns / 2.0 - s.slant_shift;
     Rasterize(slot, p, g);
-    if (s.thin) ThinRows(shape, g);
+    if (s.thin) {
+      ThinRows(shape, g);
+      // The first column stays free: the last column of the cell before may
+      // hold a dot, and the head cannot fire in neighbouring columns.
+      if (!IsPictograph(code)) {
+        const int c0 = shape.lead_columns;
+        for (int r = 0; r < shape.rows; ++r) {
+          if (!g.dots[r][c0]) continue;
+          g.dots[r][c0] = false;
+          if (!g.dots[r][c0 + 1] && !g.dots[r][c0 + 2]) g.dots[r][c0 + 1] = true;
+        }
+      }
+    }
     return true;
   }
   std::cerr << "no face has U+" << std::hex << static_cast<unsigned>(ch) << std::dec << " (code "
