@@ -1,7 +1,9 @@
 #include "core/text_reader.h"
 
 #include <algorithm>
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <new>
 #include <span>
 
@@ -123,14 +125,22 @@ std::string RightAligned(std::int64_t number, std::size_t places) {
   return digits;
 }
 
-// The first CR or LF in [from, to), or `to` when there is none.
+// The first CR or LF in [from, to), or `to` when there is none; sixteen bytes
+// at a time where the processor can compare them at once.
 const std::uint8_t* FindLineEnd(const std::uint8_t* from, const std::uint8_t* to) {
-  const auto* lf = static_cast<const std::uint8_t*>(
-      std::memchr(from, kLineFeed, static_cast<std::size_t>(to - from)));
-  const std::uint8_t* stop = lf != nullptr ? lf : to;
-  const auto* cr = static_cast<const std::uint8_t*>(
-      std::memchr(from, kCarriageReturn, static_cast<std::size_t>(stop - from)));
-  return cr != nullptr ? cr : stop;
+#if defined(__SSE2__)
+  const __m128i carriage_returns = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
+  const __m128i line_feeds = _mm_set1_epi8(static_cast<char>(kLineFeed));
+  while (to - from >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const int hits = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage_returns), _mm_cmpeq_epi8(bytes, line_feeds)));
+    if (hits != 0) return from + __builtin_ctz(static_cast<unsigned>(hits));
+    from += 16;
+  }
+#endif
+  while (from < to && *from != kCarriageReturn && *from != kLineFeed) ++from;
+  return from;
 }
 
 // Skips the page that starts at the text position, counting lines by their
@@ -149,7 +159,15 @@ bool SkipOnePage() {
         if (MoveForward(static_cast<int>(block_end - here))) return false;
         continue;
       }
-      r.ReadOffset = static_cast<std::uint16_t>(r.ReadOffset + (line_end - here));
+      const int line_end_offset = r.ReadOffset + static_cast<int>(line_end - here);
+      if (line_end_offset + 2 <= static_cast<int>(kBlockBytes)) {
+        // The line end and the byte after it lie in this block too.
+        r.ReadOffset = static_cast<std::uint16_t>(line_end_offset + 2);
+        if (++lines > r.LinesPerPage) return true;
+        if (IsPageBreakChar(ByteAtPosition())) return true;
+        continue;
+      }
+      r.ReadOffset = static_cast<std::uint16_t>(line_end_offset);
     }
     if (AtEndOfText() || (r.ReadBlock >= r.LastBlock && ByteAtPosition() == 0)) {
       r.EndOfText = 1;

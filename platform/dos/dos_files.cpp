@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +17,8 @@ namespace {
 
 // FILES= of a generous CONFIG.SYS.
 constexpr std::size_t kMaxOpenFiles = 64;
+// How much of a file opened for reading one host read fetches.
+constexpr std::size_t kReadAheadBytes = 64 * 1024;
 
 // "LPT1".."LPT3" and "PRN" name the printer devices in any folder, with any
 // extension and in any case, as on DOS. Returns the port or -1.
@@ -63,6 +66,41 @@ OpenFile* FileOf(Handle handle) {
   return it == DosData.files.end() ? nullptr : &it->second;
 }
 
+int ReadError(int error_number) {
+  const int error = DosErrorFromErrno(error_number);
+  return error == kGeneralFailure ? kReadFault : error;
+}
+
+// Serves a read from the piece read ahead, fetching the next piece at the
+// file's position when the position lies outside it.
+int ReadAhead(OpenFile& file, std::span<std::uint8_t> buffer, std::size_t& read_count) {
+  while (read_count < buffer.size()) {
+    const std::uint64_t ahead_end = file.ahead_offset + file.ahead.size();
+    if (file.position < file.ahead_offset || file.position >= ahead_end) {
+      file.ahead.resize(kReadAheadBytes);
+      ssize_t got = 0;
+      do {
+        got =
+            ::pread(file.fd, file.ahead.data(), kReadAheadBytes, static_cast<off_t>(file.position));
+      } while (got < 0 && errno == EINTR);
+      if (got < 0) {
+        file.ahead.clear();
+        return ReadError(errno);
+      }
+      file.ahead.resize(static_cast<std::size_t>(got));
+      file.ahead_offset = file.position;
+      if (got == 0) break;
+      continue;
+    }
+    const std::size_t from = static_cast<std::size_t>(file.position - file.ahead_offset);
+    const std::size_t count = std::min(buffer.size() - read_count, file.ahead.size() - from);
+    std::memcpy(buffer.data() + read_count, file.ahead.data() + from, count);
+    read_count += count;
+    file.position += count;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int Open(const std::string& name, Handle& handle) {
@@ -80,7 +118,7 @@ int Open(const std::string& name, Handle& handle) {
     return kAccessDenied;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return AddHandle({.fd = fd}, handle);
+  return AddHandle({.fd = fd, .read_ahead = true}, handle);
 }
 
 int Create(const std::string& name, Handle& handle) {
@@ -111,6 +149,7 @@ int Read(Handle handle, std::span<std::uint8_t> buffer, std::size_t& read_count)
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return kInvalidHandle;
   if (file->fd < 0) return 0;  // a printer device has nothing to read
+  if (file->read_ahead) return ReadAhead(*file, buffer, read_count);
   while (read_count < buffer.size()) {
     const ssize_t got = ::read(file->fd, buffer.data() + read_count, buffer.size() - read_count);
     if (got < 0 && errno == EINTR) continue;
@@ -146,6 +185,10 @@ int Seek(Handle handle, std::uint64_t offset) {
   if (file == nullptr) return kInvalidHandle;
   if (file->fd < 0) return 0;
   if (offset > static_cast<std::uint64_t>(INT64_MAX)) return kReadFault;
+  if (file->read_ahead) {
+    file->position = offset;
+    return 0;
+  }
   if (::lseek(file->fd, static_cast<off_t>(offset), SEEK_SET) < 0) return kReadFault;
   return 0;
 }

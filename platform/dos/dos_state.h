@@ -28,6 +28,13 @@ struct Drive {
 struct OpenFile {
   int fd = -1;       // host descriptor, or -1 for a printer device
   int printer = -1;  // 0..2 for "LPT1".."LPT3"
+  // A file opened for reading is read ahead in large pieces, as a disk cache
+  // would: the program reads 4096-byte records, and a host call for each
+  // would cost more than the program's own work on them.
+  bool read_ahead = false;
+  std::uint64_t position = 0;
+  std::uint64_t ahead_offset = 0;
+  std::vector<std::uint8_t> ahead;
 };
 
 struct Search {
