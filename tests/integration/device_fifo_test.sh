@@ -46,3 +46,15 @@ cmp "$work/direct.prn" "$work/received.prn" >&2 ||
   fail "the FIFO received $(stat -c %s "$work/received.prn") bytes, not the sheet's $size"
 grep -q "LPT1: $size bytes sent to $work/lp0" "$work/device.log" ||
   { cat "$work/device.log" >&2; fail "the summary does not count the bytes sent"; }
+
+# No reader at all (a printer switched off): the device cannot be opened, the
+# port keeps every byte, and at the end they are kept in a file whose name
+# the summary gives.
+mkfifo "$work/lp1"
+status=0
+"$print_sheet" "device:$work/lp1" 2>"$work/off.log" || status=$?
+[ "$status" -eq 1 ] || { cat "$work/off.log" >&2; fail "a printer that is off gave status $status"; }
+kept=$XDG_DATA_HOME/verstak/LPT1.undelivered.prn
+grep -qF "LPT1: the printer did not take the last $size bytes; they are kept in $kept" "$work/off.log" ||
+  { cat "$work/off.log" >&2; fail "the summary does not say where the bytes were kept"; }
+cmp "$work/direct.prn" "$kept" >&2 || fail "the kept bytes are not the sheet"
