@@ -1,0 +1,230 @@
+// Files that are awkward for the program: too short to print, a few bytes
+// around the reader's block size, a file that changes or goes while it is
+// open, a start directory that vanishes, a directory of thousands of
+// entries and a name the host keeps in no known encoding.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/print_settings.h"
+#include "faults_fixture.h"
+#include "platform/machine.h"
+
+namespace faults {
+namespace {
+
+constexpr int kLinesPerSheet = 63;  // the default
+
+// A printer that keeps what it takes and runs a hook once, when it has
+// taken `trigger_at` bytes: the test's hand between two key presses.
+class HookSink : public platform::PrinterSink {
+ public:
+  HookSink(Bytes& taken, std::size_t trigger_at, std::function<void()> hook)
+      : taken_(taken), trigger_at_(trigger_at), hook_(std::move(hook)) {}
+  std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
+    taken_.insert(taken_.end(), bytes, bytes + count);
+    if (hook_ && taken_.size() >= trigger_at_) std::exchange(hook_, nullptr)();
+    return count;
+  }
+
+ private:
+  Bytes& taken_;
+  std::size_t trigger_at_;
+  std::function<void()> hook_;
+};
+
+// What the printer gets in the mode without printer control for these
+// lines: each line (an empty one as one blank), CR LF, and a form feed
+// after every sheet but the last.
+Bytes RawSheets(const std::vector<std::string>& lines) {
+  Bytes bytes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0 && i % kLinesPerSheet == 0) bytes.push_back(12);
+    const std::string& line = lines[i].empty() ? std::string(" ") : lines[i];
+    bytes.insert(bytes.end(), line.begin(), line.end());
+    bytes.push_back(13);
+    bytes.push_back(10);
+  }
+  return bytes;
+}
+
+// 66 lines of 60 characters and CR LF: 4092 bytes.
+std::string Lines4092() {
+  std::string text;
+  for (int line = 0; line < 66; ++line) {
+    std::string body = "line " + std::to_string(line + 1) + " ";
+    body.resize(60, static_cast<char>('a' + line % 26));
+    text += body + "\r\n";
+  }
+  return text;
+}
+std::vector<std::string> Lines4092Read() {
+  std::vector<std::string> lines;
+  const std::string text = Lines4092();
+  for (std::size_t at = 0; at < text.size(); at += 62) lines.push_back(text.substr(at, 60));
+  return lines;
+}
+std::vector<std::string> Then(std::vector<std::string> lines, std::vector<std::string> more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+struct SizeCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;  // empty: refused
+};
+
+std::ostream& operator<<(std::ostream& out, const SizeCase& c) {
+  return out << c.name;
+}
+
+class FileSizeTest : public WholeProgramTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(FileSizeTest, RawPrintGivesExactlyTheLines) {
+  const SizeCase& c = GetParam();
+  WriteFile("TEXT.TXT", c.text);
+  ASSERT_EQ(c.text.size(), std::string_view(c.name).size() > 0 ? c.text.size() : 0);
+  const std::string choose = std::string(kChooseFirstFile) + kFontNoneAndPrint;
+  if (c.lines.empty()) {
+    // Refused without a word: the main menu again, nothing printed.
+    ASSERT_EQ(RunProgramWith(choose + kEndOfWork), 0) << ScreenText();
+    EXPECT_TRUE(scripted::PrinterBytes(0).empty());
+    return;
+  }
+  ASSERT_EQ(RunProgramWith(choose + kPrintToEnd + kEndOfWork), 0) << ScreenText();
+  EXPECT_EQ(PrintSettings.Font, 1);
+  EXPECT_EQ(scripted::PrinterBytes(0), RawSheets(c.lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FileSizeTest,
+    ::testing::Values(SizeCase{"Empty", "", {}}, SizeCase{"OneByte", "x", {}},
+                      SizeCase{"TwoBytes", "ab", {"ab"}},
+                      SizeCase{"TwoBytesLineEnd", "\r\n", {"", ""}},
+                      SizeCase{"Bytes4095", Lines4092() + "abc", Then(Lines4092Read(), {"abc"})},
+                      SizeCase{"Bytes4096EndingWithCrLf", Lines4092() + "ab\r\n",
+                               Then(Lines4092Read(), {"ab", ""})},
+                      SizeCase{"Bytes4097", Lines4092() + "abc\r\n",
+                               Then(Lines4092Read(), {"abc", ""})}),
+    [](const auto& test_info) { return std::string(test_info.param.name); });
+
+std::vector<std::string> NumberedLines(int count) {
+  std::vector<std::string> lines;
+  for (int line = 1; line <= count; ++line) lines.push_back("line " + std::to_string(line));
+  return lines;
+}
+std::string CrLfText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The file is removed while the program prints its first sheet: the open
+// file stays readable to the end, as on any POSIX host, and prints whole.
+TEST_F(WholeProgramTest, FileRemovedWhileOpenPrintsWhole) {
+  const std::vector<std::string> lines = NumberedLines(300);
+  WriteFile("TEXT.TXT", CrLfText(lines));
+  Bytes taken;
+  const std::filesystem::path file = drive_c_ / "TEXT.TXT";
+  platform::BindPrinterPort(
+      0, std::make_unique<HookSink>(taken, 1, [file] { std::filesystem::remove(file); }));
+  const std::string keys = std::string(kChooseFirstFile) + kFontNoneAndPrint + kPrintToEnd;
+  ASSERT_EQ(RunProgramWith(keys + kEndOfWork), 0) << ScreenText();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(taken, RawSheets(Then(lines, {""})));
+}
+
+// The file is cut short while its first sheet prints: the text ends where
+// the file's bytes now end, after what had been read before (the machine
+// reads files ahead in pieces of 64 KiB), and no line is printed twice or
+// with bytes that were never in the file.
+TEST_F(WholeProgramTest, FileCutShortWhileOpenEndsWhereItsBytesEnd) {
+  const std::vector<std::string> lines = NumberedLines(20000);  // 208,894 bytes
+  const std::string text = CrLfText(lines);
+  WriteFile("TEXT.TXT", text);
+  Bytes taken;
+  const std::string file = (drive_c_ / "TEXT.TXT").string();
+  const std::size_t kept_bytes = 9000;
+  platform::BindPrinterPort(0, std::make_unique<HookSink>(taken, 1, [file] {
+                              ASSERT_EQ(::truncate(file.c_str(), kept_bytes), 0);
+                            }));
+  const std::string keys = std::string(kChooseFirstFile) + kFontNoneAndPrint + kPrintToEnd;
+  ASSERT_EQ(RunProgramWith(keys + kEndOfWork), 0) << ScreenText();
+
+  // Without the sheet breaks, the printed text is the text up to a point at
+  // or after the cut, in whole lines but maybe the last.
+  std::string printed;
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    if (taken[i] != 12) printed.push_back(static_cast<char>(taken[i]));
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), kept_bytes);
+  ASSERT_GE(printed.size(), kept_bytes);
+  ASSERT_LT(printed.size(), text.size() / 2);
+  const std::size_t last_line = printed.rfind("\r\n", printed.size() - 3);
+  ASSERT_NE(last_line, std::string::npos);
+  EXPECT_EQ(printed.substr(0, last_line), text.substr(0, last_line));
+}
+
+// The directory the program was started in vanishes; the end of work cannot
+// go back to it: a run-time error with the DOS error number, path not found.
+TEST_F(WholeProgramTest, StartDirectoryGoneEndsWithRunTimeError) {
+  std::filesystem::create_directories(drive_c_ / "start");
+  std::ofstream(drive_c_ / "start" / "TEXT.TXT", std::ios::binary) << "a line\r\n";
+  ASSERT_TRUE(platform::EnterHostDirectory((drive_c_ / "start").string()));
+  Bytes taken;
+  const std::filesystem::path start = drive_c_ / "start";
+  platform::BindPrinterPort(
+      0, std::make_unique<HookSink>(taken, 1, [start] { std::filesystem::remove_all(start); }));
+  // Past "..", the file.
+  const std::string keys = std::string("<Enter><Down><Enter>") + kFontNoneAndPrint + kPrintToEnd;
+  EXPECT_EQ(RunProgramWith(keys + kEndOfWork), 3) << ScreenText();
+  EXPECT_TRUE(platform::LastExitWasRunTimeError());
+  EXPECT_EQ(taken, RawSheets({"a line", ""}));
+}
+
+// 5000 entries: the list keeps the ones that sort first and says so; the
+// first of them is chosen and printed.
+TEST_F(WholeProgramTest, DirectoryOfFiveThousandEntries) {
+  for (int i = 0; i < 5000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d.txt", 4999 - i);
+    std::ofstream(drive_c_ / name, std::ios::binary) << "text of " << name << "\r\n";
+  }
+  const std::string keys = std::string(kChooseFirstFile) + kFontNoneAndPrint + kPrintToEnd;
+  ASSERT_EQ(RunProgramWith(keys + kEndOfWork), 0) << ScreenText();
+  EXPECT_EQ(scripted::PrinterBytes(0), RawSheets({"text of f0000.txt", ""}));
+}
+
+TEST_F(WholeProgramTest, DirectoryOfFiveThousandEntriesSaysHowManyItShows) {
+  for (int i = 0; i < 5000; ++i) {
+    std::ofstream(drive_c_ / ("f" + std::to_string(10000 + i) + ".txt"), std::ios::binary)
+        << "x\r\n";
+  }
+  EXPECT_EQ(RunProgramWith("<Enter>"), scripted::kScriptExhausted);
+  EXPECT_NE(scripted::ScreenRow(1).find(" из 5000)"), std::string::npos) << ScreenText();
+  EXPECT_NE(scripted::ScreenRow(2).find("f10000.txt"), std::string::npos) << ScreenText();
+}
+
+// A host name that is not UTF-8 is listed (shown somehow) and, when chosen,
+// opens the very file it came from.
+TEST_F(WholeProgramTest, NameThatIsNotUtf8IsChosenAndPrinted) {
+  std::filesystem::create_directories(drive_c_ / "d");
+  const std::string bad_name = "\xFF\xFE-\xC3(.txt";  // invalid UTF-8 sequences
+  std::ofstream((drive_c_ / "d").string() + "/" + bad_name, std::ios::binary)
+      << "from the odd name\r\n";
+  // Into "d"; past ".."; the file.
+  const std::string keys =
+      std::string("<Enter><Enter><Down><Enter>") + kFontNoneAndPrint + kPrintToEnd;
+  ASSERT_EQ(RunProgramWith(keys + kEndOfWork), 0) << ScreenText();
+  EXPECT_EQ(scripted::PrinterBytes(0), RawSheets({"from the odd name", ""}));
+}
+
+}  // namespace
+}  // namespace faults
