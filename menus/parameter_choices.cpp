@@ -79,7 +79,7 @@ void ShowInterval() {
 std::string MarginWordEnding(int margin) {
   const int d = margin % 10;
   const int h = margin % 100;
-  std::string ending;
+  const char* ending = "";
   if (d == 0 || (d >= 5 && d <= 9)) ending = "ов";
   if (d >= 2 && d <= 4) ending = "а ";
   if (d == 1) ending = "  ";
