@@ -1,6 +1,7 @@
 // The program's entry point: the machine is set up from its configuration,
 // the terminal becomes the console, the program runs, and afterwards standard
 // error says where the printed output went.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -63,5 +64,11 @@ int main(int argc, char** argv) {
   if (platform::LastExitWasRunTimeError()) std::fprintf(stderr, "Runtime error %d\n", code);
   for (const auto& line : platform::PrinterPortSummaries())
     std::fprintf(stderr, "%s\n", line.c_str());
+  // A run ended by a termination signal ends the process by that signal too,
+  // so that the parent sees the conventional status.
+  if (const int signal_number = platform::console::PendingSignal()) {
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+  }
   return code;
 }

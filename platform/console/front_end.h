@@ -23,11 +23,20 @@ bool StartTerminalConsole(Adapter adapter, std::string& error);
 // not running, and more than once.
 void StopTerminalConsole();
 
-// Work to do when the process is ended by a signal (SIGTERM, SIGHUP, SIGINT)
-// or dies of a crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE): the hooks run after
-// the terminal has been restored, in the order they were added, and the
-// process then ends by the same signal. Hooks run once at most; they are not
-// run by StopTerminalConsole. At most eight hooks.
+// SIGTERM, SIGHUP and SIGINT (and a terminal that has gone away) end the
+// program through its normal way out: the handler only notes the signal, and
+// the next key wait, key test or delay ends the run with Exit(128 + signal).
+// The entry point then stops the console, finishes the printer ports as after
+// any run, and ends the process by the same signal (PendingSignal says
+// which). A second such signal before that ends the process at once, as a
+// crash does.
+int PendingSignal();
+
+// Work to do when the process must end inside a signal handler (a crash:
+// SIGSEGV, SIGABRT, SIGBUS, SIGFPE, or a second termination signal): the
+// hooks run after the terminal has been restored, in the order they were
+// added, and the process then ends by the same signal. Hooks run once at
+// most; they are not run by StopTerminalConsole. At most eight hooks.
 using ShutdownHook = void (*)();
 void AddShutdownHook(ShutdownHook hook);
 

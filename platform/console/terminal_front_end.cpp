@@ -23,6 +23,7 @@
 #include "platform/console/terminal_keys.h"
 #include "platform/cp866.h"
 #include "platform/machine.h"
+#include "platform/program.h"
 
 namespace platform::console {
 namespace {
@@ -43,6 +44,8 @@ constexpr int kMaxHooks = 8;
 ShutdownHook hooks[kMaxHooks];
 int hook_count = 0;
 volatile sig_atomic_t shutting_down = 0;
+// A termination signal waiting to end the run at the next key wait or delay.
+volatile sig_atomic_t pending_signal = 0;
 // 1 while the terminal is in the console's modes and must be put back.
 volatile sig_atomic_t terminal_taken = 0;
 struct termios saved_termios;
@@ -97,13 +100,29 @@ void OnSignal(int signal_number) {
   EndBySignal(signal_number);
 }
 
+bool IsTerminationSignal(int signal_number) {
+  return signal_number == SIGTERM || signal_number == SIGHUP || signal_number == SIGINT;
+}
+
+// Only notes the signal: the program's state (the printer ports above all)
+// may be half way through a change, so the run ends at its next key wait.
+void OnTerminationSignal(int signal_number) {
+  if (pending_signal != 0) EndBySignal(signal_number);
+  pending_signal = signal_number;
+}
+
+// Ends the run by the normal way out once a termination signal has come.
+void EndRunOnSignal() {
+  if (pending_signal != 0) throw ProgramExit{128 + pending_signal, false};
+}
+
 void InstallSignalHandlers() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
-  action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (const int signal_number : kHandledSignals) sigaddset(&action.sa_mask, signal_number);
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    action.sa_handler = IsTerminationSignal(kHandledSignals[i]) ? OnTerminationSignal : OnSignal;
     sigaction(kHandledSignals[i], &action, &previous_actions[i]);
   }
 }
@@ -354,8 +373,10 @@ void TerminalFrontEnd::Refresh() {
 }
 
 bool TerminalFrontEnd::ReadInput(int timeout_ms) {
+  EndRunOnSignal();
   pollfd descriptor = {STDIN_FILENO, POLLIN, 0};
   const int ready = poll(&descriptor, 1, timeout_ms);
+  EndRunOnSignal();
   // ncurses looks at a pending resize inside wgetch, so it is asked even
   // when poll was only interrupted.
   bool got = false;
@@ -373,7 +394,8 @@ bool TerminalFrontEnd::ReadInput(int timeout_ms) {
   }
   if (ready > 0 && !got && (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
     // Readable but nothing to read: the terminal is gone.
-    EndBySignal(SIGHUP);
+    pending_signal = SIGHUP;
+    EndRunOnSignal();
   }
   if (!got) Refresh();  // a resize that came without KEY_RESIZE
   return got;
@@ -394,6 +416,7 @@ std::optional<BiosKey> TerminalFrontEnd::TakeKey() {
 
 BiosKey TerminalFrontEnd::WaitKey() {
   for (;;) {
+    EndRunOnSignal();
     if (const auto key = TakeKey()) return *key;
     // While a person thinks, a printer that has gone idle finishes its job.
     ServicePrinterPorts();
@@ -402,6 +425,7 @@ BiosKey TerminalFrontEnd::WaitKey() {
 }
 
 bool TerminalFrontEnd::KeyWaiting() {
+  EndRunOnSignal();
   if (input_.empty()) ReadInput(0);
   while (!input_.empty()) {
     const ParsedKey parsed = ParseTerminalKey(input_, false);
@@ -435,6 +459,10 @@ bool StartTerminalConsole(Adapter adapter, std::string& error) {
 
 void StopTerminalConsole() {
   terminal.Stop();
+}
+
+int PendingSignal() {
+  return pending_signal;
 }
 
 void AddShutdownHook(ShutdownHook hook) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/config/host_paths.h"
+#include "platform/console/front_end.h"
 #include "platform/ports/port_state.h"
 #include "platform/printer.h"
 
@@ -89,7 +90,9 @@ void Queue(Port& port, const std::uint8_t* bytes, std::size_t count) {
     port.pending.insert(port.pending.end(), bytes, bytes + count);
     Deliver(port);
   }
-  if (PendingCount(port) > kPaceBytes && !port.stalled) {
+  // Once a termination signal has come the run is about to end: no waiting
+  // for the printer then (the end of the program waits for it instead).
+  if (PendingCount(port) > kPaceBytes && !port.stalled && console::PendingSignal() == 0) {
     DeliverWaiting(port, kPaceBytes, kStallWait_ms);
     port.stalled = PendingCount(port) > kPaceBytes;
     port.stamp_due = true;  // the wait took time of its own

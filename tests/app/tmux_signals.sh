@@ -113,19 +113,14 @@ end_by() {
   done
 }
 
-# The bytes the printer got are the beginning of the full raw stream.
-# KNOWN FAULT: the signal handler flushes the ports while the program may be
-# in the middle of a delivery, so the last byte can arrive twice. Reported,
-# not failed, until it is mended; VERSTAK_STRICT_SIGNALS=1 makes it fail.
+# The bytes the printer got are the beginning of the full raw stream: nothing
+# lost in the middle, nothing sent twice when the signal came mid-delivery.
 printed_in_order() {
   [ -s "$work/lpt1.prn" ] || fail "nothing reached the printer"
   size=$(wc -c <"$work/lpt1.prn")
   cmp -s -n "$size" "$work/lpt1.prn" "$work/expected.prn" && return 0
   first=$(cmp "$work/lpt1.prn" "$work/expected.prn" 2>/dev/null | awk '{ print $5 }' | tr -d ,)
-  if [ "${VERSTAK_STRICT_SIGNALS:-0}" = 1 ]; then
-    fail "the printed bytes are not the beginning of the text's stream (differ at byte $first of $size)"
-  fi
-  echo "fault ($case_name): the printed bytes differ from the text's stream at byte $first of $size"
+  fail "$case_name: the printed bytes are not the beginning of the text's stream (differ at byte $first of $size)"
 }
 
 for signal in "TERM 15" "HUP 1" "INT 2"; do
