@@ -67,5 +67,8 @@ int RemovableMediaQuery(int drive_number);
 // The result is the AH status: 0 when the read succeeded.
 int ResetDisk(int bios_drive);
 int ReadSector(int bios_drive);
+// Number of ResetDisk and ReadSector calls since the start (tests count them).
+std::uint64_t DiskResetCalls();
+std::uint64_t SectorReadCalls();
 
 }  // namespace platform::dos

@@ -128,13 +128,23 @@ int RemovableMediaQuery(int drive_number) {
 }
 
 int ResetDisk(int bios_drive) {
+  ++DosData.disk_reset_calls;
   return DriveOfNumber(bios_drive + 1) != nullptr && bios_drive >= 0 ? kDiskOk : kDiskBadCommand;
 }
 
 int ReadSector(int bios_drive) {
+  ++DosData.sector_read_calls;
   const Drive* drive = bios_drive >= 0 ? DriveOfNumber(bios_drive + 1) : nullptr;
   if (drive == nullptr) return kDiskBadCommand;
   return CanRead(HostPath(*drive, {})) ? kDiskOk : kDiskTimeOut;
+}
+
+std::uint64_t DiskResetCalls() {
+  return DosData.disk_reset_calls;
+}
+
+std::uint64_t SectorReadCalls() {
+  return DosData.sector_read_calls;
 }
 
 }  // namespace platform::dos

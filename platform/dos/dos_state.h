@@ -52,6 +52,8 @@ struct DosState {
   std::map<std::string, FolderNames> folder_names;  // by host folder path
   std::uint64_t read_calls = 0;
   std::uint64_t seek_calls = 0;
+  std::uint64_t disk_reset_calls = 0;
+  std::uint64_t sector_read_calls = 0;
 };
 extern DosState DosData;
 

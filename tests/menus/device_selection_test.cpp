@@ -126,7 +126,11 @@ TEST_F(DeviceSelectionTest, MissingDisketteGivesTheSecondMessage) {
   // A: is removable and its folder is gone: no diskette.
   Start("<Up><Enter><Right><Enter>");
   std::filesystem::remove_all(scripted::MountTempDrive('A', true));
+  const std::uint64_t resets = platform::dos::DiskResetCalls();
+  const std::uint64_t reads = platform::dos::SectorReadCalls();
   ASSERT_EQ(RunMenu(), scripted::kScriptExhausted);
+  EXPECT_EQ(platform::dos::DiskResetCalls() - resets, 3u);  // three attempts, each a reset
+  EXPECT_EQ(platform::dos::SectorReadCalls() - reads, 3u);  // and a read
   EXPECT_EQ(Cells(6, 59, 20), " Вы забыли поставить");
   EXPECT_EQ(Cells(7, 59, 20), "      дискету...    ");
   EXPECT_EQ(Cells(8, 59, 20), "   Нажмите пробел.  ");
