@@ -30,7 +30,7 @@ build="$root/build-bench"
 echo "== building (Release) in $build" >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERSTAK_TESTS=OFF -DVERSTAK_BENCHMARKS=ON \
   >/dev/null
-cmake --build "$build" -j2 --target verstak bench_compose bench_reader bench_page_rss \
+cmake --build "$build" -j"$(nproc)" --target verstak bench_compose bench_reader bench_page_rss \
   bench_make_text bench_vprinter >/dev/null
 b="$build/bench"
 

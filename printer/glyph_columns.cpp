@@ -1,16 +1,32 @@
 #include "printer/glyph_columns.h"
 
-RowSplit SplitRows(std::uint8_t x, std::uint8_t y) {
-  RowSplit split{0, 0};
-  for (int k = 0; k < 4; ++k) {
-    const int even_bit = 7 - 2 * k;  // x7, x5, x3, x1
-    const int odd_bit = 6 - 2 * k;   // x6, x4, x2, x0
-    split.even |= static_cast<std::uint8_t>(((x >> even_bit) & 1) << (7 - k));
-    split.even |= static_cast<std::uint8_t>(((y >> even_bit) & 1) << (3 - k));
-    split.odd |= static_cast<std::uint8_t>(((x >> odd_bit) & 1) << (7 - k));
-    split.odd |= static_cast<std::uint8_t>(((y >> odd_bit) & 1) << (3 - k));
+namespace {
+
+// For every byte, its bits 7, 5, 3, 1 (the even rows) and its bits 6, 4, 2, 0
+// (the odd rows) packed into a nibble, upper row first.
+struct RowNibbles {
+  std::uint8_t even[256];
+  std::uint8_t odd[256];
+};
+
+constexpr RowNibbles MakeRowNibbles() {
+  RowNibbles nibbles{};
+  for (int x = 0; x < 256; ++x) {
+    for (int k = 0; k < 4; ++k) {
+      nibbles.even[x] |= static_cast<std::uint8_t>(((x >> (7 - 2 * k)) & 1) << (3 - k));
+      nibbles.odd[x] |= static_cast<std::uint8_t>(((x >> (6 - 2 * k)) & 1) << (3 - k));
+    }
   }
-  return split;
+  return nibbles;
+}
+
+constexpr RowNibbles kRowNibbles = MakeRowNibbles();
+
+}  // namespace
+
+RowSplit SplitRows(std::uint8_t x, std::uint8_t y) {
+  return {static_cast<std::uint8_t>(kRowNibbles.even[x] << 4 | kRowNibbles.even[y]),
+          static_cast<std::uint8_t>(kRowNibbles.odd[x] << 4 | kRowNibbles.odd[y])};
 }
 
 namespace {
