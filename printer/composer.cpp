@@ -77,8 +77,12 @@ void SurveyLine(const std::string& line) {
       st.FontMask |= kMaskTallFont;
     }
     if ((font_byte & kDoubleStrikeBit) != 0) st.AnyDouble = true;
-    if ((i > 1 && font_byte != FontBytes.CharAttributes[i - 1]) ||
-        IsBoxDrawing(static_cast<std::uint8_t>(line[i - 1]))) {
+    const auto code = static_cast<std::uint8_t>(line[i - 1]);
+    // A control code sent as a character would be obeyed by the printer (an
+    // ESC in the text could reset it or change its spacing): such a line is
+    // drawn, where every code prints as its glyph.
+    if ((i > 1 && font_byte != FontBytes.CharAttributes[i - 1]) || IsBoxDrawing(code) ||
+        code < 32) {
       st.Mixed = true;
     }
   }
