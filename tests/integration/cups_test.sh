@@ -127,8 +127,23 @@ if [ "$up" -ne 1 ]; then
   skip "cupsd does not start in this environment"
 fi
 
-"$lpadmin" -h "$server" -p testq -v "socket://127.0.0.1:$printer_port" -E -m raw \
-  >"$work/log/lpadmin.log" 2>&1 || { cat "$work/log/lpadmin.log" >&2; fail "lpadmin failed"; }
+# A cupsd that has just started may still be reloading its configuration and
+# drop the first connections: the queue is added with a few tries.
+added=0
+for _ in $(seq 30); do
+  if "$lpadmin" -h "$server" -p testq -v "socket://127.0.0.1:$printer_port" -E -m raw \
+    >"$work/log/lpadmin.log" 2>&1; then
+    added=1
+    break
+  fi
+  sleep 0.2
+done
+[ "$added" -eq 1 ] || { cat "$work/log/lpadmin.log" >&2; fail "lpadmin failed"; }
+# The queue accepts jobs once lpstat lists it.
+for _ in $(seq 50); do
+  lpstat -h "$server" -a testq >/dev/null 2>&1 && break
+  sleep 0.1
+done
 
 "$print_sheet" "file:$work/direct.prn" 2>"$work/log/direct.log" ||
   { cat "$work/log/direct.log" >&2; fail "the file sink did not take the sheet"; }
