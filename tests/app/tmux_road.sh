@@ -11,24 +11,14 @@
 # Exit status: 0 passed, 1 failed, 77 skipped (no tmux or perl).
 set -u
 
-program=${1:?usage: tmux_road.sh PATH-TO-VERSTAK}
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
 command -v perl >/dev/null 2>&1 || { echo "perl is not installed: skipped"; exit 77; }
-[ -x "$program" ] || { echo "no program at $program"; exit 1; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/verstak-road-XXXXXX") || exit 1
-socket="verstak-road-$$"
-session=road
-cleanup() {
-  tmux -L "$socket" kill-server >/dev/null 2>&1
-  [ -n "${KEEP:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT INT TERM HUP
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_test_setup road "${1:?usage: tmux_road.sh PATH-TO-VERSTAK}"
 
 # Drive C: is the whole temporary folder; the program starts in C:\start,
 # which holds only the subfolder with the text. The configuration folder is
 # on the drive too, so the settings file would land inside this folder.
-mkdir -p "$work/start/docs" "$work/home" "$work/config" "$work/data"
+mkdir -p "$work/start/docs"
 start="$work/start"
 # A short invoice with a framed table, CR LF line ends, code page 866.
 sed 's/$/\r/' <<'TEXT' | iconv -f UTF-8 -t CP866 >"$start/docs/SCHET.TXT" || exit 1
@@ -51,18 +41,6 @@ LPT3 = file:$work/lpt3.prn
 adapter = colour
 INI
 
-# The pane runs the program as a shell would ("verstak; pwd > file"), then
-# records how it ended, the directory and the terminal's modes afterwards.
-cat >"$work/pane.sh" <<'PANE'
-#!/bin/sh
-# pane.sh PROGRAM WORK-FOLDER
-"$1" 2>"$2/stderr"
-echo $? >"$2/exit_status"
-pwd >"$2/pwd_after"
-stty -a >"$2/stty_after" 2>&1
-exec sleep 600
-PANE
-chmod +x "$work/pane.sh"
 
 step=""
 fail() {
@@ -70,20 +48,6 @@ fail() {
   echo "--- screen (chosen values in {}, the cursor bar in []):"
   marked_screen 2>/dev/null
   exit 1
-}
-
-# Waits up to 15 seconds for a condition (a shell command).
-wait_for() {
-  tries=0
-  while ! eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -ge 150 ] && return 1
-    sleep 0.1
-  done
-}
-
-keys() {
-  tmux -L "$socket" send-keys -t "$session" "$@"
 }
 
 # The screen as text, with the program's colours made visible: a chosen
@@ -159,11 +123,7 @@ bytes() {
   od -An -v -tu1 -j "$1" -N "$2" "$work/lpt1.prn" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//'
 }
 
-tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$start" \
-  env -u LC_ALL -u LANG LANG=C.UTF-8 TERM=xterm-256color HOME="$work/home" \
-  XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-  VERSTAK_MACHINE="$work/machine.ini" "$work/pane.sh" "$program" "$work" ||
-  fail "tmux could not start"
+start_pane "$start" || fail "tmux could not start"
 
 step="main menu"
 await "the main menu" "Конец работы" "П Р О Г Р А М М А    П Е Ч А Т И   Т Е К С Т О В" \
@@ -223,10 +183,8 @@ keys Left Down Enter
 wait_for '[ -s "$work/stty_after" ]' || fail "the program did not end"
 status=$(cat "$work/exit_status")
 [ "$status" = 0 ] || fail "exit status $status, not 0; standard error: $(cat "$work/stderr")"
-for mode in icanon echo isig icrnl opost; do
-  tr ' ' '\n' <"$work/stty_after" | grep -qx -- "$mode" ||
-    fail "terminal mode $mode is not back on: $(cat "$work/stty_after")"
-done
+left_off=$(terminal_mode_left_off)
+[ -z "$left_off" ] || fail "terminal mode $left_off is not back on: $(cat "$work/stty_after")"
 [ "$(cat "$work/pwd_after")" = "$start" ] ||
   fail "the directory after the program is $(cat "$work/pwd_after"), not $start"
 [ -z "$(find "$work" -iname 'verstak.ini')" ] || fail "a settings file was written without F9"

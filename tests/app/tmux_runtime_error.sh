@@ -8,21 +8,10 @@
 # Usage: tmux_runtime_error.sh PATH-TO-VERSTAK
 # Exit status: 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_test_setup rterror "${1:?usage: tmux_runtime_error.sh PATH-TO-VERSTAK}"
 
-program=${1:?usage: tmux_runtime_error.sh PATH-TO-VERSTAK}
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
-[ -x "$program" ] || { echo "no program at $program"; exit 1; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/verstak-rterror-XXXXXX") || exit 1
-socket="verstak-rterror-$$"
-session=rterror
-cleanup() {
-  tmux -L "$socket" kill-server >/dev/null 2>&1
-  [ -n "${KEEP:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT INT TERM HUP
-
-mkdir -p "$work/start" "$work/home" "$work/config" "$work/data"
+mkdir -p "$work/start"
 start="$work/start"
 cat >"$work/machine.ini" <<INI
 [drives]
@@ -35,37 +24,15 @@ LPT3 = file:$work/lpt3.prn
 adapter = colour
 INI
 
-# The pane runs the program with standard error to a file, then records how
-# it ended and the terminal's modes (its own directory is gone by then).
-cat >"$work/pane.sh" <<'PANE'
-#!/bin/sh
-# pane.sh PROGRAM WORK-FOLDER
-"$1" 2>"$2/stderr"
-echo $? >"$2/exit_status"
-stty -a >"$2/stty_after" 2>&1
-exec sleep 600
-PANE
-chmod +x "$work/pane.sh"
-
 fail() {
   echo "FAIL: $*"
   echo "--- screen:"
-  tmux -L "$socket" capture-pane -p -t "$session" 2>/dev/null
+  screen_text
   exit 1
 }
 
-# Waits up to 15 seconds for a condition (a shell command).
-wait_for() {
-  tries=0
-  while ! eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -ge 150 ] && return 1
-    sleep 0.1
-  done
-}
-
 screen_has() {
-  tmux -L "$socket" capture-pane -p -t "$session" 2>/dev/null | grep -qF -- "$1"
+  screen_text | grep -qF -- "$1"
 }
 
 # The cursor bar (bright white on the menu) stands on the text.
@@ -74,21 +41,17 @@ cursor_on() {
     grep -q -- "$(printf '\033')\[97m\($(printf '\033')\[[0-9;]*m\)* *$1"
 }
 
-tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$start" \
-  env -u LC_ALL -u LANG LANG=C.UTF-8 TERM=xterm-256color HOME="$work/home" \
-  XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-  VERSTAK_MACHINE="$work/machine.ini" "$work/pane.sh" "$program" "$work" ||
-  fail "tmux could not start"
+start_pane "$start" || fail "tmux could not start"
 
 wait_for 'screen_has "Конец работы" && cursor_on "Выбор файла"' ||
   fail "the main menu never showed"
 rm -rf "$start" || fail "cannot remove the start folder"
 # Left from "Выбор файла": "Печать" is passed over without a file, so the
 # cursor lands on "Конец работы".
-tmux -L "$socket" send-keys -t "$session" Left
+keys Left
 wait_for 'cursor_on "Конец работы"' || fail "Left did not bring the cursor to \"Конец работы\""
 [ ! -e "$work/exit_status" ] || fail "the program ended before the end of work"
-tmux -L "$socket" send-keys -t "$session" Enter
+keys Enter
 wait_for '[ -s "$work/stty_after" ]' || fail "the program did not end"
 
 status=$(cat "$work/exit_status")
@@ -101,9 +64,7 @@ number=${line#Runtime error }
 [ "$number" != 0 ] || fail "the run-time error has the number 0"
 [ "$status" = "$number" ] || fail "exit status $status, but standard error says \"$line\""
 [ "$number" = 3 ] || echo "note: the machine reports DOS error $number for the vanished directory"
-for mode in icanon echo isig icrnl opost; do
-  tr ' ' '\n' <"$work/stty_after" | grep -qx -- "$mode" ||
-    fail "terminal mode $mode is not back on: $(cat "$work/stty_after")"
-done
+left_off=$(terminal_mode_left_off)
+[ -z "$left_off" ] || fail "terminal mode $left_off is not back on: $(cat "$work/stty_after")"
 echo "PASS"
 exit 0

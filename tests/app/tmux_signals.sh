@@ -9,22 +9,11 @@
 # Usage: tmux_signals.sh PATH-TO-VERSTAK
 # Exit status: 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
-
-program=${1:?usage: tmux_signals.sh PATH-TO-VERSTAK}
-command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
-[ -x "$program" ] || { echo "no program at $program"; exit 1; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/verstak-signals-XXXXXX") || exit 1
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_test_setup signals "${1:?usage: tmux_signals.sh PATH-TO-VERSTAK}"
 runs=0
-socket="verstak-signals-$$-$runs"
-session=signals
-cleanup() {
-  tmux -L "$socket" kill-server >/dev/null 2>&1
-  [ -n "${KEEP:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT INT TERM HUP
 
-mkdir -p "$work/c" "$work/home" "$work/config" "$work/data"
+mkdir -p "$work/c"
 # A long text in the mode without printer control: its raw stream is the
 # lines with CR LF and a form feed after every 63 lines.
 awk 'BEGIN { for (i = 1; i <= 3000; i++) printf "line %d of the long text\r\n", i }' \
@@ -45,51 +34,26 @@ LPT3 = file:$work/lpt3.prn
 adapter = colour
 INI
 
-cat >"$work/pane.sh" <<'PANE'
-#!/bin/sh
-# pane.sh PROGRAM WORK-FOLDER
-"$1" 2>"$2/stderr"
-echo $? >"$2/exit_status"
-stty -a >"$2/stty_after" 2>&1
-exec sleep 600
-PANE
-chmod +x "$work/pane.sh"
 
 case_name=""
 fail() {
   echo "FAIL ($case_name): $*"
   echo "--- screen:"
-  tmux -L "$socket" capture-pane -p -t "$session" 2>/dev/null
+  screen_text
   exit 1
 }
 
-# Waits up to 15 seconds for a condition (a shell command).
-wait_for() {
-  tries=0
-  while ! eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -ge 150 ] && return 1
-    sleep 0.1
-  done
-}
-
 screen_has() {
-  tmux -L "$socket" capture-pane -p -t "$session" 2>/dev/null | grep -q -- "$1"
-}
-keys() {
-  tmux -L "$socket" send-keys -t "$session" "$@"
+  screen_text | grep -q -- "$1"
 }
 
+# Every case starts the program afresh on a tmux server of its own.
 start_program() {
-  rm -f "$work/exit_status" "$work/stty_after" "$work/stderr" "$work/lpt1.prn"
+  rm -f "$work/lpt1.prn"
   tmux -L "$socket" kill-server >/dev/null 2>&1
   runs=$((runs + 1))
   socket="verstak-signals-$$-$runs"
-  tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$work/c" \
-    env -u LC_ALL -u LANG LANG=C.UTF-8 TERM=xterm-256color HOME="$work/home" \
-    XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-    VERSTAK_MACHINE="$work/machine.ini" "$work/pane.sh" "$program" "$work" ||
-    fail "tmux could not start"
+  start_pane "$work/c" || fail "tmux could not start"
   wait_for 'screen_has "Конец работы"' || fail "the main menu never showed"
 }
 
@@ -107,10 +71,9 @@ end_by() {
   wait_for '[ -s "$work/stty_after" ]' || fail "the program did not end on SIG$1"
   status=$(cat "$work/exit_status")
   [ "$status" = $((128 + $2)) ] || fail "exit status after SIG$1 is $status, not $((128 + $2))"
-  for mode in icanon echo isig icrnl opost; do
-    tr ' ' '\n' <"$work/stty_after" | grep -qx -- "$mode" ||
-      fail "terminal mode $mode is not back on after SIG$1: $(cat "$work/stty_after")"
-  done
+  left_off=$(terminal_mode_left_off)
+  [ -z "$left_off" ] ||
+    fail "terminal mode $left_off is not back on after SIG$1: $(cat "$work/stty_after")"
 }
 
 # The bytes the printer got are the beginning of the full raw stream: nothing
