@@ -415,6 +415,12 @@ FxInterpreter::ImageMode FxInterpreter::ModeOfLetter(std::uint8_t letter) const 
 
 void FxInterpreter::PrintCharacter(std::uint8_t code) {
   const int cell = CellDots();
+  if (left_margin_x_ + cell > right_margin_x_) {
+    // Not even a line of its own holds the character (margins set in a
+    // narrower pitch): it cannot be printed, and the head stays.
+    stats_.clipped_columns += static_cast<std::uint64_t>(cell);
+    return;
+  }
   if (head_x_ + cell > right_margin_x_) {  // the line is full: the FX starts a new one
     ++stats_.line_feeds;
     CarriageReturn();

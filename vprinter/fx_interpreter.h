@@ -33,7 +33,7 @@ struct JobStats {
   std::uint64_t neighbour_dots = 0;    // second dots in neighbouring columns
   std::uint64_t unknown_commands = 0;  // ESC sequences the FX does not know
   std::uint64_t ignored_commands = 0;  // FX commands this model does not act on
-  std::uint64_t clipped_columns = 0;   // bit-image columns beyond the print line
+  std::uint64_t clipped_columns = 0;   // columns beyond the print line (images, characters)
 };
 
 // An 11-column character matrix as the FX downloads it.

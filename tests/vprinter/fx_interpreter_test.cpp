@@ -236,6 +236,18 @@ TEST(Characters, TextRunsOnToTheNextLineAtTheEndOfTheCarriage) {
   EXPECT_EQ(probe.head_y(), 36);
 }
 
+// Regression (found by fuzzing): a left margin set in pica, then double-width
+// elite characters wider than the room left between the margins, ran the
+// head past the end of the carriage.
+TEST(Characters, ACharacterWiderThanTheMarginsAllowIsNotPrinted) {
+  const Stream margin_at_79 = Bytes({ESC, 'l', 79});          // 79 pica columns: 1896/240
+  const Stream double_width_elite = Bytes({ESC, '!', 0x21});  // 40/240 a character
+  const SheetProbe probe(reset + margin_at_79 + Bytes({'H'}) + double_width_elite +
+                         Bytes({'H', 'H'}));
+  EXPECT_EQ(probe.head_x(), 1920) << "the pica H filled the line; the wide ones stay out";
+  EXPECT_EQ(probe.DotsIn(1920, 2100, 0, 300), 0);
+}
+
 TEST(Sheets, FormFeedStartsANewSheet) {
   const auto dot = BitImage('L', Bytes({0x80}));
   const SheetProbe probe(reset + dot + Bytes({FF}) + Bytes({' '}) + dot);
