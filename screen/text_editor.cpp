@@ -186,39 +186,26 @@ class TextEditor {
     for (int i = Index(); i < area_.cells(); ++i) area_.SetChar(i, ' ');
   }
 
-  void WordRight() {
+  void WordRight() { MoveByWord(+1); }
+  void WordLeft() { MoveByWord(-1); }
+
+  // Moves the cursor cell by cell in the direction given (+1 or -1), over the
+  // delimiters it starts on, through a word, and stops on the first delimiter
+  // after it; at the area's first or last cell it stops there.
+  void MoveByWord(int direction) {
     enum class State { kFirst, kSkipping, kInWord } state = State::kFirst;
     for (;;) {
-      if (++col_ > last_col()) {
+      col_ += direction;
+      if (col_ > last_col()) {
         col_ = 0;
         ++row_;
-      }
-      if (row_ > last_row()) {
-        row_ = last_row();
-        col_ = last_col();
-        return;
-      }
-      const bool delimiter = IsWordDelimiter(area_.Char(Index()));
-      if (state == State::kFirst) {
-        state = delimiter ? State::kSkipping : State::kInWord;
-      } else if (state == State::kSkipping) {
-        if (!delimiter) state = State::kInWord;
-      } else if (delimiter) {
-        return;
-      }
-    }
-  }
-
-  void WordLeft() {
-    enum class State { kFirst, kSkipping, kInWord } state = State::kFirst;
-    for (;;) {
-      if (--col_ < 0) {
+      } else if (col_ < 0) {
         col_ = last_col();
         --row_;
       }
-      if (row_ < 0) {
-        row_ = 0;
-        col_ = 0;
+      if (row_ > last_row() || row_ < 0) {
+        row_ = direction > 0 ? last_row() : 0;
+        col_ = direction > 0 ? last_col() : 0;
         return;
       }
       const bool delimiter = IsWordDelimiter(area_.Char(Index()));
