@@ -238,19 +238,34 @@ void ReadTextLine() {
   TextReaderState& r = R();
   r.LineStart = Position();
   r.CurrentLine.clear();
-  for (int count = 0; count < kLineReadChars; ++count) {
+  int count = 0;
+  while (count < kLineReadChars) {
     if (AtEndOfText()) {
       r.EndOfText = 1;
       return;
     }
-    const std::uint8_t byte = ByteAtPosition();
-    if (IsLineEnd(byte)) {
+    if (IsLineEnd(ByteAtPosition())) {
       // A line end is a CR LF pair; the byte after the first is not looked at.
       MoveForward(2);
       return;
     }
-    if (r.CurrentLine.size() < kLineKeptChars) r.CurrentLine.push_back(static_cast<char>(byte));
-    if (MoveForward(1)) return;
+    // The run of text bytes from here to the next line end, the end of the
+    // block's text or the end of the line's count, whichever comes first,
+    // taken at once. In the last block the end mark stops the run too, so
+    // the test above sees it.
+    const bool last_block = r.ReadBlock >= r.LastBlock;
+    const int block_text = last_block ? r.LastBlockBytes : static_cast<int>(kBlockBytes);
+    const int room = std::min(block_text - r.ReadOffset + 1, kLineReadChars - count);
+    const std::uint8_t* here = r.BlockBuffer.data() + r.ReadOffset - 1;
+    const std::uint8_t* stop = FindLineEnd(here, here + room);
+    if (last_block) stop = std::find(here, stop, kEndOfFileMark);
+    const int run = static_cast<int>(stop - here);
+    const std::size_t kept =
+        std::min<std::size_t>(static_cast<std::size_t>(run),
+                              kLineKeptChars - std::min(kLineKeptChars, r.CurrentLine.size()));
+    r.CurrentLine.append(reinterpret_cast<const char*>(here), kept);
+    count += run;
+    if (MoveForward(run)) return;
   }
 }
 

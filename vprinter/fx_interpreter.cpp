@@ -216,7 +216,7 @@ void FxInterpreter::Control(std::uint8_t code) {
     case 20:  // DC4: SO off
       double_width_line_ = false;
       break;
-    case 27:
+    case kEsc:
       parse_ = Parse::kCommand;
       break;
     default:  // NUL, BEL, DC1, DC3, CAN, DEL and the rest: nothing to print

@@ -7,7 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace vprinter {
 
@@ -21,6 +22,10 @@ inline constexpr int kCarriageOffsetDots = 60;     // 1/4 inch of paper left of 
 class Sheet {
  public:
   Sheet();
+  Sheet(const Sheet& other);
+  Sheet(Sheet&&) noexcept = default;
+  Sheet& operator=(const Sheet&) = delete;
+  Sheet& operator=(Sheet&&) noexcept = default;
 
   // Sets the dot at carriage column x, row y; positions off the paper are ignored.
   void Plot(int x, int y) {
@@ -45,11 +50,16 @@ class Sheet {
   // One row of the paper, bit i of word w being paper column 64 * w + i.
   static constexpr int kWordsPerRow = (kPaperWidthDots + 63) / 64;
   const std::uint64_t* PaperRow(int y) const {
-    return bits_.data() + static_cast<std::size_t>(y) * kWordsPerRow;
+    return bits_.get() + static_cast<std::size_t>(y) * kWordsPerRow;
   }
 
  private:
-  std::vector<std::uint64_t> bits_;
+  struct FreeBits {
+    void operator()(std::uint64_t* bits) const { std::free(bits); }
+  };
+  // Zeroed memory from calloc: a fresh sheet's pages come from the system
+  // already blank, so only the rows that get dots are ever touched.
+  std::unique_ptr<std::uint64_t[], FreeBits> bits_;
   int top_row_ = kSheetHeightRows;
   int bottom_row_ = -1;
 };
