@@ -5,12 +5,17 @@
 // bytes keeps them in order and reads "not ready" until they are delivered.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
 
 // Function 0: print one character; returns the status after it.
 std::uint8_t BiosPrintCharacter(int printer, std::uint8_t byte);
+// Function 0 called for each of `count` bytes in turn; returns the status
+// after the last. The bytes reach the port exactly as one call per byte
+// would deliver them, without a status reading between two of them.
+std::uint8_t BiosPrintCharacters(int printer, const std::uint8_t* bytes, std::size_t count);
 // Function 2: read the status.
 std::uint8_t BiosPrinterStatus(int printer);
 

@@ -4,8 +4,10 @@
 #include "printer/composer.h"
 
 #include <cstddef>
+#include <span>
 
 #include "core/print_settings.h"
+#include "printer/cell_cache.h"
 #include "printer/composer_state.h"
 #include "printer/emit_columns.h"
 #include "printer/font_byte.h"
@@ -100,7 +102,7 @@ void SendTextLine(const std::string& line) {
     SendCommand({ESC, '!', kPitchBySize[font_byte & 3]});
     LastTextMode = font_byte;
   }
-  for (const char c : line) SendOutputByte(static_cast<std::uint8_t>(c));
+  SendOutputBytes(std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
   SendCommand({ESC, '3', static_cast<std::uint8_t>(24 + FontBytes.InterlineExtra), CR, LF});
 }
 
@@ -117,7 +119,7 @@ void SendPass(const std::string& line, int pass) {
     st.PairAccumulator = 0;
     st.CurrentCellWidth = static_cast<std::uint8_t>(LineCellWidth(font_byte, st.DensityCommand));
     st.CurrentDouble = (font_byte & kDoubleStrikeBit) != 0;
-    RenderCharacter(font_byte, static_cast<std::uint8_t>(line[i - 1]), pass);
+    SendCell(font_byte, static_cast<std::uint8_t>(line[i - 1]), pass);
   }
   st.GraphicsDataFlag = false;
 }
@@ -148,12 +150,12 @@ void SendGraphicLine(std::string& line) {
 }  // namespace
 
 void AdvancePaper(int advance_n216) {
-  for (int i = 0; i < kLeadingFiller; ++i) SendOutputByte(NUL);
-  for (const std::uint8_t b : {ESC, std::uint8_t{'3'}, NUL, CR, ESC, std::uint8_t{'3'},
-                               static_cast<std::uint8_t>(advance_n216 & 0xFF), LF}) {
-    SendOutputByte(b);
-  }
-  for (int i = 0; i < kTrailingFiller; ++i) SendOutputByte(NUL);
+  SendOutputRepeated(NUL, kLeadingFiller);
+  const std::uint8_t advance[] = {
+      ESC, '3', NUL, CR, ESC, '3', static_cast<std::uint8_t>(advance_n216 & 0xFF), LF};
+  SendOutputBytes(advance);
+  SendOutputRepeated(NUL, kTrailingFiller);
+  FlushPrinterOutput();
 }
 
 void ComposeLine(std::string& line) {
@@ -168,4 +170,5 @@ void ComposeLine(std::string& line) {
   } else {
     SendGraphicLine(line);
   }
+  FlushPrinterOutput();
 }

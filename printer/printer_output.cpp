@@ -2,12 +2,27 @@
 
 #include "printer/printer_port.h"
 
-void SendOutputByte(std::uint8_t byte) {
+void SendOutputBytes(std::span<const std::uint8_t> bytes) {
   if (PrinterOutput.ByteSink) {
-    PrinterOutput.ByteSink(byte);
+    for (const std::uint8_t byte : bytes) PrinterOutput.ByteSink(byte);
   } else {
-    SendPrinterByte(byte);
+    PrinterOutput.Composed.insert(PrinterOutput.Composed.end(), bytes.begin(), bytes.end());
   }
+}
+
+void SendOutputRepeated(std::uint8_t byte, std::size_t count) {
+  if (PrinterOutput.ByteSink) {
+    for (std::size_t i = 0; i < count; ++i) PrinterOutput.ByteSink(byte);
+  } else {
+    PrinterOutput.Composed.insert(PrinterOutput.Composed.end(), count, byte);
+  }
+}
+
+void FlushPrinterOutput() {
+  std::vector<std::uint8_t>& composed = PrinterOutput.Composed;
+  if (composed.empty()) return;
+  SendPrinterBytes(composed);
+  composed.clear();
 }
 
 std::span<const std::uint8_t, kFontTablesSize> GlyphTables() {

@@ -34,6 +34,10 @@ void SendPrinterByte(std::uint8_t byte) {
   platform::BiosPrintCharacter(PrintSettings.PrinterPort, byte);
 }
 
+void SendPrinterBytes(std::span<const std::uint8_t> bytes) {
+  platform::BiosPrintCharacters(PrintSettings.PrinterPort, bytes.data(), bytes.size());
+}
+
 bool PrinterReady() {
   return (platform::BiosPrinterStatus(PrintSettings.PrinterPort) & kReadyMask) == kReadyStatus;
 }
@@ -72,9 +76,9 @@ void PrintLine(const std::string& s) {
   AppendPending(s);
   std::string& pending = PrinterPortData.PendingLine;
   if (PrintSettings.Font == kFontNone) {
-    for (char c : pending) SendPrinterByte(static_cast<std::uint8_t>(c));
-    SendPrinterByte(13);
-    SendPrinterByte(10);
+    pending += "\r\n";
+    SendPrinterBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
   } else {
     ParseCommands(pending);
     ComposeLine(pending);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@ extern PrinterPortState PrinterPortData;
 inline constexpr std::array<std::string_view, 3> DeviceNames = {"LPT1", "LPT2", "LPT3"};
 
 void SendPrinterByte(std::uint8_t byte);
+void SendPrinterBytes(std::span<const std::uint8_t> bytes);
 bool PrinterReady();
 void WaitPrinterReady();
 void WriteDevice(const std::string& s);

@@ -174,11 +174,15 @@ bool DeviceWrite(int printer, const std::uint8_t* bytes, std::size_t count) {
 namespace platform {
 
 std::uint8_t BiosPrintCharacter(int printer, std::uint8_t byte) {
+  return BiosPrintCharacters(printer, &byte, 1);
+}
+
+std::uint8_t BiosPrintCharacters(int printer, const std::uint8_t* bytes, std::size_t count) {
   ports::Port* port = printer >= 0 && printer <= 2
                           ? &ports::PortData.ports[static_cast<std::size_t>(printer)]
                           : nullptr;
   if (port == nullptr) return 0;
-  if (port->sink) ports::Queue(*port, &byte, 1);
+  if (port->sink && count > 0) ports::Queue(*port, bytes, count);
   return ports::PortStatus(printer);
 }
 
