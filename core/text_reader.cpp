@@ -143,6 +143,69 @@ const std::uint8_t* FindLineEnd(const std::uint8_t* from, const std::uint8_t* to
   return from;
 }
 
+// Bit k set where from[k] is a CR or LF, for the `count` (at most 64) bytes
+// from `from`.
+std::uint64_t LineEndBits(const std::uint8_t* from, std::size_t count) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  if (count == 64) {
+    const __m128i carriage_returns = _mm_set1_epi8(static_cast<char>(kCarriageReturn));
+    const __m128i line_feeds = _mm_set1_epi8(static_cast<char>(kLineFeed));
+    for (int i = 0; i < 4; ++i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+      const int hits = _mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, carriage_returns), _mm_cmpeq_epi8(bytes, line_feeds)));
+      bits |= static_cast<std::uint64_t>(static_cast<unsigned>(hits)) << (16 * i);
+    }
+    return bits;
+  }
+#endif
+  for (std::size_t k = 0; k < count; ++k) {
+    if (IsLineEnd(from[k])) bits |= std::uint64_t{1} << k;
+  }
+  return bits;
+}
+
+// Counts the lines of a whole block before the last from the text position
+// on, 64 bytes at a time: the line ends of a stretch are found together and
+// then taken in turn, each with the byte after it. Done when the page is
+// full or the next line opens a page; otherwise the position is left on the
+// block's next block, or on a line end whose pair reaches over the block's
+// end for the byte-wise walk to take.
+enum class BlockScan { kPageDone, kNextBlock, kLineEndAtBorder };
+
+BlockScan ScanBlock(int& lines) {
+  TextReaderState& r = R();
+  const std::uint8_t* data = r.BlockBuffer.data();
+  std::size_t pos = r.ReadOffset - 1u;  // index of the byte at the position
+  while (pos < kBlockBytes) {
+    const std::size_t count = std::min<std::size_t>(64, kBlockBytes - pos);
+    std::uint64_t ends = LineEndBits(data + pos, count);
+    std::size_t resume = pos + count;
+    while (ends != 0) {
+      const auto k = static_cast<std::size_t>(__builtin_ctzll(ends));
+      const std::size_t line_end = pos + k;
+      if (line_end + 2 >= kBlockBytes) {
+        r.ReadOffset = static_cast<std::uint16_t>(line_end + 1);
+        return BlockScan::kLineEndAtBorder;
+      }
+      const std::size_t next_line = line_end + 2;
+      if (++lines > r.LinesPerPage || IsPageBreakChar(data[next_line])) {
+        r.ReadOffset = static_cast<std::uint16_t>(next_line + 1);
+        return BlockScan::kPageDone;
+      }
+      if (k + 2 >= 64) {
+        resume = next_line;
+        break;
+      }
+      ends &= ~std::uint64_t{0} << (k + 2);  // the pair's second byte is not looked at
+    }
+    pos = resume;
+  }
+  r.ReadOffset = static_cast<std::uint16_t>(pos + 1);
+  return BlockScan::kNextBlock;
+}
+
 // Skips the page that starts at the text position, counting lines by their
 // ends only. False when the text ended inside it.
 bool SkipOnePage() {
@@ -150,24 +213,15 @@ bool SkipOnePage() {
   int lines = 1;
   for (;;) {
     if (r.ReadBlock < r.LastBlock) {
-      // A block before the last is whole and holds no end of the text: the
-      // bytes up to the next line end need no test of their own.
-      const std::uint8_t* here = r.BlockBuffer.data() + r.ReadOffset - 1;
-      const std::uint8_t* block_end = r.BlockBuffer.data() + kBlockBytes;
-      const std::uint8_t* line_end = FindLineEnd(here, block_end);
-      if (line_end == block_end) {
-        if (MoveForward(static_cast<int>(block_end - here))) return false;
+      // A block before the last is whole and holds no end of the text: its
+      // bytes need no test of their own.
+      const BlockScan scan = ScanBlock(lines);
+      if (scan == BlockScan::kPageDone) return true;
+      if (scan == BlockScan::kNextBlock) {
+        // The position lies just past the block: on to the next one.
+        if (MoveForward(0)) return false;
         continue;
       }
-      const int line_end_offset = r.ReadOffset + static_cast<int>(line_end - here);
-      if (line_end_offset + 2 <= static_cast<int>(kBlockBytes)) {
-        // The line end and the byte after it lie in this block too.
-        r.ReadOffset = static_cast<std::uint16_t>(line_end_offset + 2);
-        if (++lines > r.LinesPerPage) return true;
-        if (IsPageBreakChar(ByteAtPosition())) return true;
-        continue;
-      }
-      r.ReadOffset = static_cast<std::uint16_t>(line_end_offset);
     }
     if (AtEndOfText() || (r.ReadBlock >= r.LastBlock && ByteAtPosition() == 0)) {
       r.EndOfText = 1;
