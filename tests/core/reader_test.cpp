@@ -431,56 +431,43 @@ TEST_F(ReaderTest, GivingUpOnTheNotReadyPrinterStillOpensTheFile) {
   EXPECT_EQ(TextReader.TextFile, platform::dos::kNoHandle);
 }
 
-// The search takes the line ends of 64 bytes at once and leaves a line end
-// whose pair reaches over a block's end to the byte-wise walk: a line end on
-// every offset around the stretches' edges and the block's end, of every
-// kind, followed by a line that opens a sheet, must give the sheets paging
-// gives.
-TEST_F(ReaderTest, SearchAgreesWithPagingForLineEndsAtEveryBorderOffset) {
-  static const char* const kEnds[] = {"\r\n", "\n\n", "\r\r", "\nx"};
-  std::vector<std::size_t> offsets;
-  for (std::size_t at = 60; at <= 68; ++at) offsets.push_back(at);
-  for (std::size_t at = 4086; at <= 4100; ++at) offsets.push_back(at);
-  for (const std::size_t at : offsets) {
-    for (const char* end : kEnds) {
-      // Short lines up to the line end at `at`: paging splits no line for length.
-      std::string text;
-      while (at - text.size() > 80) text += std::string(70, 'x') + "\r\n";
-      text += std::string(at - text.size(), 'x') + end + "+sheet\r\n";
-      for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
-      while (text.size() < 3 * 4096) text += std::string(70, 'y') + "\r\n";
-      text += "end";
-      WriteFile("B.TXT", text);
-
-      ASSERT_EQ(Open("B.TXT", 5), 0);
-      std::int64_t pages = 0;
-      do LoadPage(++pages);
-      while (!TextReader.EndOfText);
-      const auto paged = TextReader.PageTable;
-
-      ASSERT_EQ(Open("B.TXT", 5), 0);
-      LoadPage(1);
-      SkipToPage(kSearchPageLimit);
-      ASSERT_EQ(TextReader.CurrentPage + 1, pages) << "line end at " << at;
-      for (std::int64_t page = 1; page <= pages; ++page) {
-        ASSERT_EQ(TextReader.PageTable[static_cast<std::size_t>(page)],
-                  paged[static_cast<std::size_t>(page)])
-            << "line end at " << at << ", sheet " << page;
-      }
-    }
-  }
-}
-
 }  // namespace
 }  // namespace reader_test
 
 namespace reader_test {
 namespace {
 
+// The "+" search must find exactly the sheet starts that paging finds
+// wherever no line is split for its length.
+class SearchAgreementTest : public ReaderTest {
+ protected:
+  // Pages the file to its end, then searches it from its first sheet.
+  void ExpectSearchFindsPagedSheets(const std::string& name, int lines_per_sheet,
+                                    const std::string& context) {
+    ASSERT_EQ(Open(name, lines_per_sheet), 0);
+    std::int64_t pages = 0;
+    do LoadPage(++pages);
+    while (!TextReader.EndOfText);
+    const auto paged = TextReader.PageTable;
+    paged_sheets = pages;
+
+    ASSERT_EQ(Open(name, lines_per_sheet), 0);
+    LoadPage(1);
+    SkipToPage(kSearchPageLimit);
+    ASSERT_EQ(TextReader.CurrentPage + 1, pages) << context;
+    for (std::int64_t page = 1; page <= pages; ++page) {
+      ASSERT_EQ(TextReader.PageTable[static_cast<std::size_t>(page)],
+                paged[static_cast<std::size_t>(page)])
+          << context << ", sheet " << page;
+    }
+  }
+  std::int64_t paged_sheets = 0;
+};
+
 // The search scans whole blocks at a time: over many blocks, with line ends of
 // every kind falling on and across block boundaries and sheet breaks between
-// them, it must find exactly the sheet starts that paging finds.
-TEST_F(ReaderTest, SearchOverManyBlocksFindsTheSheetsPagingFinds) {
+// them.
+TEST_F(SearchAgreementTest, OverManyBlocks) {
   std::uint32_t seed = 12345;
   const auto next = [&seed](std::uint32_t range) {
     seed = seed * 1103515245u + 12345u;
@@ -497,22 +484,32 @@ TEST_F(ReaderTest, SearchOverManyBlocksFindsTheSheetsPagingFinds) {
   }
   text += "last";
   WriteFile("T.TXT", text);
+  ExpectSearchFindsPagedSheets("T.TXT", 7, "many blocks");
+  EXPECT_GT(paged_sheets, 100);
+}
 
-  ASSERT_EQ(Open("T.TXT", 7), 0);
-  std::int64_t pages = 0;
-  do LoadPage(++pages);
-  while (!TextReader.EndOfText);
-  const auto paged = TextReader.PageTable;
-  ASSERT_GT(pages, 100);
-
-  ASSERT_EQ(Open("T.TXT", 7), 0);
-  LoadPage(1);
-  SkipToPage(kSearchPageLimit);
-  EXPECT_EQ(TextReader.CurrentPage + 1, pages);
-  for (std::int64_t page = 1; page <= pages; ++page) {
-    ASSERT_EQ(TextReader.PageTable[static_cast<std::size_t>(page)],
-              paged[static_cast<std::size_t>(page)])
-        << "sheet " << page;
+// The search takes the line ends of 64 bytes at once and leaves a line end
+// whose pair reaches over a block's end to the byte-wise walk: a line end on
+// every offset around the stretches' edges and the block's end, of every
+// kind, followed by a line that opens a sheet.
+TEST_F(SearchAgreementTest, ForLineEndsAtEveryBorderOffset) {
+  static const char* const kEnds[] = {"\r\n", "\n\n", "\r\r", "\nx"};
+  std::vector<std::size_t> offsets;
+  for (std::size_t at = 60; at <= 68; ++at) offsets.push_back(at);
+  for (std::size_t at = 4086; at <= 4100; ++at) offsets.push_back(at);
+  for (const std::size_t at : offsets) {
+    for (const char* end : kEnds) {
+      // Short lines up to the line end at `at`: paging splits no line for length.
+      std::string text;
+      while (at - text.size() > 80) text += std::string(70, 'x') + "\r\n";
+      text += std::string(at - text.size(), 'x') + end + "+sheet\r\n";
+      for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+      while (text.size() < 3 * 4096) text += std::string(70, 'y') + "\r\n";
+      text += "end";
+      WriteFile("B.TXT", text);
+      ExpectSearchFindsPagedSheets("B.TXT", 5, "line end at " + std::to_string(at));
+      if (HasFatalFailure()) return;
+    }
   }
 }
 
