@@ -1,6 +1,7 @@
 # Shared by the tests of the real program on a real terminal (tmux); sourced,
 # not run. A test sets its name and calls tmux_test_setup with the program's
-# path, then writes its machine.ini into $work and starts the pane.
+# path, then writes its machine.ini into $work (write_machine_ini for the
+# usual one) and starts the pane.
 #
 # After tmux_test_setup: $program, $work (a temporary folder with home,
 # config and data below it, removed at the end unless KEEP is set), $socket
@@ -49,6 +50,35 @@ start_pane() {
     env -u LC_ALL -u LANG LANG=C.UTF-8 TERM=xterm-256color HOME="$work/home" \
     XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     VERSTAK_MACHINE="$work/machine.ini" "$work/pane.sh" "$program" "$work"
+}
+
+# write_machine_ini C-FOLDER: drive C on the folder, the three printers as
+# files in $work (lpt1.prn ...), the colour adapter.
+write_machine_ini() {
+  cat >"$work/machine.ini" <<INI
+[drives]
+C = $1
+[printers]
+LPT1 = file:$work/lpt1.prn
+LPT2 = file:$work/lpt2.prn
+LPT3 = file:$work/lpt3.prn
+[screen]
+adapter = colour
+INI
+}
+
+# fail MESSAGE: the test fails, showing the screen. A test may define its
+# own after sourcing this file.
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  screen_text
+  exit 1
+}
+
+# screen_has TEXT: the text is on the screen (a fixed string).
+screen_has() {
+  screen_text | grep -qF -- "$1"
 }
 
 # wait_for CONDITION: polls a shell command for up to 15 seconds.

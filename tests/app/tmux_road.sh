@@ -30,16 +30,7 @@ sed 's/$/\r/' <<'TEXT' | iconv -f UTF-8 -t CP866 >"$start/docs/SCHET.TXT" || exi
 │ Лента      │   4.20 │
 └────────────┴────────┘
 TEXT
-cat >"$work/machine.ini" <<INI
-[drives]
-C = $work
-[printers]
-LPT1 = file:$work/lpt1.prn
-LPT2 = file:$work/lpt2.prn
-LPT3 = file:$work/lpt3.prn
-[screen]
-adapter = colour
-INI
+write_machine_ini "$work"
 
 
 step=""

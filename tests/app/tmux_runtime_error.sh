@@ -13,27 +13,7 @@ tmux_test_setup rterror "${1:?usage: tmux_runtime_error.sh PATH-TO-VERSTAK}"
 
 mkdir -p "$work/start"
 start="$work/start"
-cat >"$work/machine.ini" <<INI
-[drives]
-C = $work
-[printers]
-LPT1 = file:$work/lpt1.prn
-LPT2 = file:$work/lpt2.prn
-LPT3 = file:$work/lpt3.prn
-[screen]
-adapter = colour
-INI
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  screen_text
-  exit 1
-}
-
-screen_has() {
-  screen_text | grep -qF -- "$1"
-}
+write_machine_ini "$work"
 
 # The cursor bar (bright white on the menu) stands on the text.
 cursor_on() {

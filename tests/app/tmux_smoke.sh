@@ -12,27 +12,7 @@ tmux_test_setup smoke "${1:?usage: tmux_smoke.sh PATH-TO-VERSTAK}"
 
 mkdir -p "$work/c"
 printf 'Proba\r\n' >"$work/c/PROBA.TXT"
-cat >"$work/machine.ini" <<INI
-[drives]
-C = $work/c
-[printers]
-LPT1 = file:$work/lpt1.prn
-LPT2 = file:$work/lpt2.prn
-LPT3 = file:$work/lpt3.prn
-[screen]
-adapter = colour
-INI
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- screen:"
-  screen_text
-  exit 1
-}
-
-screen_has() {
-  screen_text | grep -q -- "$1"
-}
+write_machine_ini "$work/c"
 
 start_pane "$work/c" || fail "tmux could not start"
 
