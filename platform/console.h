@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -19,5 +20,12 @@ void Bell();
 
 // Waits the given number of milliseconds (the screen is shown first).
 void Delay(int delay_ms);
+
+// False on a console without a screen (the program prints from a shell or a
+// print service): what the program would show in a box is then told in one
+// line of text, in UTF-8, by Notice (on standard error). Notice does nothing
+// on a console with a screen.
+bool HasScreen();
+void Notice(const std::string& line);
 
 }  // namespace platform

@@ -43,4 +43,12 @@ void Delay(int delay_ms) {
   Console.front_end->Delay(std::max(delay_ms, 0));
 }
 
+bool HasScreen() {
+  return Console.front_end == nullptr || Console.front_end->HasScreen();
+}
+
+void Notice(const std::string& line) {
+  if (Console.front_end != nullptr) Console.front_end->Notice(line);
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/console/bios_key.h"
 #include "platform/video.h"
@@ -36,6 +37,10 @@ class FrontEnd {
   virtual void Bell() = 0;
   // Waits; the screen has been refreshed already.
   virtual void Delay(int delay_ms) = 0;
+  // False for a console whose screen nobody sees; Notice then tells the
+  // person at the console in one line.
+  virtual bool HasScreen() { return true; }
+  virtual void Notice(const std::string& line) { (void)line; }
 };
 
 // The screen of a freshly booted PC: blanks in light grey on black.

@@ -40,6 +40,15 @@ int PendingSignal();
 using ShutdownHook = void (*)();
 void AddShutdownHook(ShutdownHook hook);
 
+// A console without a screen, for the programs that print from a shell or a
+// print service. Video memory is kept but never shown; no key is ever
+// pressed (a key test says no, a wait for a key gets Esc); a delay really
+// waits, the printer ports working meanwhile. Termination signals end the run
+// as on the terminal (PendingSignal says which), and the shutdown hooks run
+// on a crash. Notice writes "PROGRAM: LINE" on standard error.
+void StartConsoleWithoutScreen(const std::string& program);
+void StopConsoleWithoutScreen();
+
 // A moment at which a person could see the screen (the printer is waiting,
 // a long job makes progress): shows what changed in video memory and handles
 // a resized terminal. Does nothing on the scripted console.

@@ -1,5 +1,5 @@
 // The terminal front end: the video buffer on an ncursesw screen, keys from
-// the terminal through the key parser, and the signal handling that puts the
+// the terminal through the key parser; the signal handling (signals.cpp) puts the
 // terminal back whatever way the process ends.
 #define NCURSES_WIDECHAR 1
 #include <langinfo.h>
@@ -19,6 +19,7 @@
 
 #include "platform/console/console_state.h"
 #include "platform/console/front_end.h"
+#include "platform/console/signals.h"
 #include "platform/console/terminal_colours.h"
 #include "platform/console/terminal_keys.h"
 #include "platform/cp866.h"
@@ -37,15 +38,6 @@ constexpr int kPollSlice_ms = 200;
 // ---- Signal-time state: only plain data, written before the handlers are
 // installed and read by them.
 
-constexpr std::array<int, 7> kHandledSignals = {SIGTERM, SIGHUP, SIGINT, SIGSEGV,
-                                                SIGABRT, SIGBUS, SIGFPE};
-constexpr int kMaxHooks = 8;
-
-ShutdownHook hooks[kMaxHooks];
-int hook_count = 0;
-volatile sig_atomic_t shutting_down = 0;
-// A termination signal waiting to end the run at the next key wait or delay.
-volatile sig_atomic_t pending_signal = 0;
 // 1 while the terminal is in the console's modes and must be put back.
 volatile sig_atomic_t terminal_taken = 0;
 struct termios saved_termios;
@@ -53,7 +45,6 @@ struct termios saved_termios;
 // visible cursor, the shell's screen.
 char restore_sequence[256];
 std::size_t restore_length = 0;
-struct sigaction previous_actions[kHandledSignals.size()];
 
 void WriteAll(const char* data, std::size_t length) {
   while (length > 0) {
@@ -70,67 +61,6 @@ void RestoreTerminalNow() {
   terminal_taken = 0;
   WriteAll(restore_sequence, restore_length);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
-}
-
-void RunHooksOnce() {
-  for (int i = 0; i < hook_count; ++i) hooks[i]();
-  hook_count = 0;
-}
-
-// Puts the terminal back, lets the hooks save what they must (the printer
-// output), and ends the process by the same signal, which gives the parent
-// the conventional status (128 + signal in a shell). A fault inside a hook
-// finds shutting_down set and ends the process at once.
-[[noreturn]] void EndBySignal(int signal_number) {
-  if (shutting_down == 0) {
-    shutting_down = 1;
-    RestoreTerminalNow();
-    RunHooksOnce();
-  }
-  signal(signal_number, SIG_DFL);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, signal_number);
-  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  raise(signal_number);
-  _exit(128 + signal_number);
-}
-
-void OnSignal(int signal_number) {
-  EndBySignal(signal_number);
-}
-
-bool IsTerminationSignal(int signal_number) {
-  return signal_number == SIGTERM || signal_number == SIGHUP || signal_number == SIGINT;
-}
-
-// Only notes the signal: the program's state (the printer ports above all)
-// may be half way through a change, so the run ends at its next key wait.
-void OnTerminationSignal(int signal_number) {
-  if (pending_signal != 0) EndBySignal(signal_number);
-  pending_signal = signal_number;
-}
-
-// Ends the run by the normal way out once a termination signal has come.
-void EndRunOnSignal() {
-  if (pending_signal != 0) throw ProgramExit{128 + pending_signal, false};
-}
-
-void InstallSignalHandlers() {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  sigemptyset(&action.sa_mask);
-  for (const int signal_number : kHandledSignals) sigaddset(&action.sa_mask, signal_number);
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    action.sa_handler = IsTerminationSignal(kHandledSignals[i]) ? OnTerminationSignal : OnSignal;
-    sigaction(kHandledSignals[i], &action, &previous_actions[i]);
-  }
-}
-
-void RemoveSignalHandlers() {
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    sigaction(kHandledSignals[i], &previous_actions[i], nullptr);
-  }
 }
 
 void AppendCapability(const char* name) {
@@ -225,7 +155,7 @@ bool TerminalFrontEnd::Start(Adapter adapter, std::string& error) {
     return false;
   }
   // Our handlers go in first, so that ncurses leaves these signals to us.
-  InstallSignalHandlers();
+  InstallSignalHandlers(RestoreTerminalNow);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     RemoveSignalHandlers();
@@ -394,7 +324,7 @@ bool TerminalFrontEnd::ReadInput(int timeout_ms) {
   }
   if (ready > 0 && !got && (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
     // Readable but nothing to read: the terminal is gone.
-    pending_signal = SIGHUP;
+    NoteTerminationSignal(SIGHUP);
     EndRunOnSignal();
   }
   if (!got) Refresh();  // a resize that came without KEY_RESIZE
@@ -459,14 +389,6 @@ bool StartTerminalConsole(Adapter adapter, std::string& error) {
 
 void StopTerminalConsole() {
   terminal.Stop();
-}
-
-int PendingSignal() {
-  return pending_signal;
-}
-
-void AddShutdownHook(ShutdownHook hook) {
-  if (hook != nullptr && hook_count < kMaxHooks) hooks[hook_count++] = hook;
 }
 
 void RefreshPoint() {
