@@ -2,9 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "core/print_settings.h"
+#include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "printer/printer_port.h"
 #include "screen/screen.h"
 
 namespace {
@@ -21,9 +26,57 @@ constexpr std::array<const char*, 5> kBoxRows = {
     "╚════════════════════════════════════╝",
 };
 
+// Without a screen the printer is tried again after this long.
+constexpr int kRetryWithoutScreen_ms = 5000;
+
+// Status bits of the BIOS printer service.
+constexpr std::uint8_t kNotBusy = 0x80;
+constexpr std::uint8_t kOutOfPaper = 0x20;
+constexpr std::uint8_t kSelected = 0x10;
+constexpr std::uint8_t kIoError = 0x08;
+constexpr std::uint8_t kTimeOut = 0x01;
+
+std::string ReasonOf(std::uint8_t status) {
+  if ((status & kOutOfPaper) != 0) return "out of paper";
+  if ((status & kIoError) != 0) return "I/O error: no printer, or it cannot be written to";
+  if ((status & kTimeOut) != 0) return "time-out";
+  if ((status & kNotBusy) == 0) return "busy: it does not take the bytes";
+  if ((status & kSelected) == 0) return "off line";
+  return "not ready";
+}
+
+std::string PortName() {
+  const int port = PrintSettings.PrinterPort;
+  return port >= 0 && port < static_cast<int>(DeviceNames.size())
+             ? std::string(DeviceNames[static_cast<std::size_t>(port)])
+             : "LPT" + std::to_string(port + 1);
+}
+
+// No one sees a box: one line says what is wrong (again only when the reason
+// changes), and the printer is tried again after a pause. Only a
+// termination signal (Ctrl+C) ends the waiting, through the console's delay.
+bool RetryWithoutScreen() {
+  const std::string line = PortName() + ": the printer is not ready (" +
+                           ReasonOf(platform::BiosPrinterStatus(PrintSettings.PrinterPort)) +
+                           "); trying again every 5 seconds, Ctrl+C gives up";
+  if (line != PrinterPortData.NotReadyNotice) {
+    platform::Notice(line);
+    PrinterPortData.NotReadyNotice = line;
+  }
+  platform::Delay(kRetryWithoutScreen_ms);
+  return true;
+}
+
 }  // namespace
 
+void NoteWhenReadyAgain() {
+  if (PrinterPortData.NotReadyNotice.empty()) return;
+  PrinterPortData.NotReadyNotice.clear();
+  platform::Notice(PortName() + ": the printer takes the bytes again");
+}
+
 bool AskRetryWhenNotReady() {
+  if (!platform::HasScreen()) return RetryWithoutScreen();
   ScreenImageBuffer image;
   SaveScreen(image);
   for (std::size_t i = 0; i < kBoxRows.size(); ++i)

@@ -3,4 +3,8 @@
 
 // Shows the box, waits for one key and puts the screen back. True when the
 // user asks to try again (any key but Esc); false on Esc (give up).
+// On a console without a screen the box is a line of notice instead, and
+// the answer is always to try again after five seconds.
 bool AskRetryWhenNotReady();
+// After a notice without a screen, says that the printer has come back.
+void NoteWhenReadyAgain();

@@ -49,6 +49,7 @@ void WaitPrinterReady() {
       return;
     }
   }
+  NoteWhenReadyAgain();
 }
 
 void WriteDevice(const std::string& s) {
@@ -61,6 +62,7 @@ void WriteDevice(const std::string& s) {
       return;
     }
   }
+  NoteWhenReadyAgain();
 }
 
 void PrintString(const std::string& s) {

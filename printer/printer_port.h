@@ -13,6 +13,9 @@
 struct PrinterPortState {
   std::string PendingLine;
   platform::dos::Handle PrinterDevice = platform::dos::kNoHandle;
+  // The last not-ready notice given without a screen, until the printer is
+  // ready again.
+  std::string NotReadyNotice;
 };
 extern PrinterPortState PrinterPortData;
 
