@@ -23,6 +23,20 @@ inline constexpr Handle kNoHandle = -1;
 // status is not ready.
 int Open(const std::string& name, Handle& handle);
 int Create(const std::string& name, Handle& handle);
+// Standard input, open for reading. A regular file there is an ordinary file;
+// a pipe or a terminal is read as it comes, with the last kStreamKeptBytes
+// bytes kept for a seek back (a seek further back fails with 30, read
+// fault). The size of such a stream is known once it has ended: FileSize
+// waits for its first 4096 bytes; when it ends sooner the size is exact,
+// otherwise it is kUnknownStreamSize, and a read gives fewer bytes than
+// asked for where the stream really ends.
+inline constexpr std::size_t kStreamKeptBytes = 64 * 1024;
+inline constexpr std::uint64_t kUnknownStreamSize = (std::uint64_t{1} << 62);
+int OpenStandardInput(Handle& handle);
+// The DOS name under which an absolute host path is reached through the
+// mounted drives, for the front ends that are given host paths; 3 (path not
+// found) when no drive holds it.
+int DosNameOfHostPath(const std::string& host_path, std::string& dos_name);
 // Reads up to size bytes; read_count tells how many came (0 at the end).
 int Read(Handle handle, std::span<std::uint8_t> buffer, std::size_t& read_count);
 int Write(Handle handle, std::span<const std::uint8_t> bytes);
@@ -40,10 +54,10 @@ std::uint64_t SeekCalls();
 // Directory search. Attribute bits: 01h read-only, 02h hidden, 04h system,
 // 08h volume label, 10h directory, 20h archive.
 struct SearchRecord {
-  std::string name;         // code page 866, kept whole however long
+  std::string name;  // code page 866, kept whole however long
   std::uint8_t attribute = 0;
   std::uint64_t size = 0;
-  int search_id = -1;       // machine-side state of the search
+  int search_id = -1;  // machine-side state of the search
 };
 // Over the current directory of the current drive (pattern "*.*" or a name);
 // mask as DOS: normal files always, plus hidden/system/directory when asked.

@@ -89,6 +89,17 @@ bool MapHostPath(const std::string& host_path, char& letter,
   return true;
 }
 
+int DosNameOfHostPath(const std::string& host_path, std::string& dos_name) {
+  char letter = 0;
+  std::vector<PathComponent> components;
+  if (!host_path.starts_with('/') || !MapHostPath(host_path, letter, components)) {
+    dos_name.clear();
+    return kPathNotFound;
+  }
+  dos_name = DosPath(letter, components);
+  return 0;
+}
+
 char CurrentDrive() {
   return DosData.current_drive;
 }

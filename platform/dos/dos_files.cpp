@@ -101,7 +101,64 @@ int ReadAhead(OpenFile& file, std::span<std::uint8_t> buffer, std::size_t& read_
   return 0;
 }
 
+// Reads the stream on until its kept bytes reach `end` or it ends; the
+// bytes too far behind the position are let go.
+int FillStream(OpenFile& file, std::uint64_t end) {
+  constexpr std::size_t kPiece = 16 * 1024;
+  while (!file.stream_ended && file.ahead_offset + file.ahead.size() < end) {
+    const std::size_t had = file.ahead.size();
+    file.ahead.resize(had + kPiece);
+    ssize_t got = 0;
+    do {
+      got = ::read(file.fd, file.ahead.data() + had, kPiece);
+    } while (got < 0 && errno == EINTR);
+    file.ahead.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0) return ReadError(errno);
+    if (got == 0) file.stream_ended = true;
+  }
+  const std::uint64_t keep_from =
+      file.position > kStreamKeptBytes ? file.position - kStreamKeptBytes : 0;
+  if (keep_from > file.ahead_offset + 2 * kStreamKeptBytes) {
+    const std::size_t drop = static_cast<std::size_t>(
+        std::min<std::uint64_t>(keep_from - file.ahead_offset, file.ahead.size()));
+    file.ahead.erase(file.ahead.begin(), file.ahead.begin() + static_cast<std::ptrdiff_t>(drop));
+    file.ahead_offset += drop;
+  }
+  return 0;
+}
+
+int ReadStream(OpenFile& file, std::span<std::uint8_t> buffer, std::size_t& read_count) {
+  if (file.position < file.ahead_offset) return kReadFault;  // let go already
+  if (const int error = FillStream(file, file.position + buffer.size())) return error;
+  const std::uint64_t kept_end = file.ahead_offset + file.ahead.size();
+  if (file.position >= kept_end) return 0;
+  const std::size_t from = static_cast<std::size_t>(file.position - file.ahead_offset);
+  read_count = std::min<std::size_t>(buffer.size(), file.ahead.size() - from);
+  std::memcpy(buffer.data(), file.ahead.data() + from, read_count);
+  file.position += read_count;
+  return 0;
+}
+
 }  // namespace
+
+int OpenStandardInput(Handle& handle) {
+  handle = kNoHandle;
+  if (DosData.files.size() >= kMaxOpenFiles) return kTooManyOpenFiles;
+  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return DosErrorFromErrno(errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int error = DosErrorFromErrno(errno);
+    ::close(fd);
+    return error;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return kAccessDenied;
+  }
+  if (S_ISREG(info.st_mode)) return AddHandle({.fd = fd, .read_ahead = true}, handle);
+  return AddHandle({.fd = fd, .stream = true}, handle);
+}
 
 int Open(const std::string& name, Handle& handle) {
   handle = kNoHandle;
@@ -149,6 +206,7 @@ int Read(Handle handle, std::span<std::uint8_t> buffer, std::size_t& read_count)
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return kInvalidHandle;
   if (file->fd < 0) return 0;  // a printer device has nothing to read
+  if (file->stream) return ReadStream(*file, buffer, read_count);
   if (file->read_ahead) return ReadAhead(*file, buffer, read_count);
   while (read_count < buffer.size()) {
     const ssize_t got = ::read(file->fd, buffer.data() + read_count, buffer.size() - read_count);
@@ -185,6 +243,11 @@ int Seek(Handle handle, std::uint64_t offset) {
   if (file == nullptr) return kInvalidHandle;
   if (file->fd < 0) return 0;
   if (offset > static_cast<std::uint64_t>(INT64_MAX)) return kReadFault;
+  if (file->stream) {
+    if (offset < file->ahead_offset) return kReadFault;
+    file->position = offset;
+    return 0;
+  }
   if (file->read_ahead) {
     file->position = offset;
     return 0;
@@ -198,6 +261,13 @@ int FileSize(Handle handle, std::uint64_t& size) {
   OpenFile* file = FileOf(handle);
   if (file == nullptr) return kInvalidHandle;
   if (file->fd < 0) return 0;
+  if (file->stream) {
+    if (file->ahead_offset == 0) {
+      if (const int error = FillStream(*file, 4096)) return error;
+    }
+    size = file->stream_ended ? file->ahead_offset + file->ahead.size() : kUnknownStreamSize;
+    return 0;
+  }
   struct stat info {};
   if (::fstat(file->fd, &info) != 0) return DosErrorFromErrno(errno);
   size = static_cast<std::uint64_t>(info.st_size);

@@ -35,6 +35,10 @@ struct OpenFile {
   std::uint64_t position = 0;
   std::uint64_t ahead_offset = 0;
   std::vector<std::uint8_t> ahead;
+  // A pipe read as it comes: `ahead` holds its bytes from ahead_offset on,
+  // and stream_ended tells that nothing more will come.
+  bool stream = false;
+  bool stream_ended = false;
 };
 
 struct Search {
