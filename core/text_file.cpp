@@ -62,9 +62,10 @@ void ShowFileNotFound() {
   RunFlags.AbortFlag = 1;
 }
 
-}  // namespace
-
-void OpenTextFile() {
+// The opening: printer preparation, the reader's parameters, the file opened
+// by `open`, its size taken and its first record read.
+template <typename OpenFunction>
+void OpenText(const OpenFunction& open) {
   RunFlags.AbortFlag = 0;
   PrinterPortData.PendingLine.clear();
   DrawWindow(1, 1, 80, 25, 0, "");
@@ -76,7 +77,7 @@ void OpenTextFile() {
 
   CloseTextFile();
   platform::dos::Handle file = platform::dos::kNoHandle;
-  if (platform::dos::Open(FileName, file) != 0) {
+  if (open(file) != 0) {
     ShowFileNotFound();
     return;
   }
@@ -92,6 +93,16 @@ void OpenTextFile() {
   }
   RunFlags.PrintToEnd = 0;
   StartReading(file, size);
+}
+
+}  // namespace
+
+void OpenTextFile() {
+  OpenText([](platform::dos::Handle& file) { return platform::dos::Open(FileName, file); });
+}
+
+void OpenStandardInputText() {
+  OpenText([](platform::dos::Handle& file) { return platform::dos::OpenStandardInput(file); });
 }
 
 void CloseTextFile() {

@@ -7,4 +7,6 @@
 extern std::string FileName;
 
 void OpenTextFile();
+// The same opening for standard input in place of the file FileName names.
+void OpenStandardInputText();
 void CloseTextFile();

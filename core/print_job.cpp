@@ -1,0 +1,69 @@
+#include "core/print_job.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/page_print.h"
+#include "core/page_view.h"
+#include "core/run_flags.h"
+#include "core/text_reader.h"
+#include "printer/printer_port.h"
+
+namespace {
+
+// Brings the page view to sheet `first`, as the "+" search does; false when
+// the text has fewer sheets.
+bool GoToSheet(std::int64_t first) {
+  ShowPage(1);
+  if (first <= 1) return true;
+  if (first <= TextReader.KnownPages) {
+    ShowPage(first);
+  } else if (!TextReader.EndOfText) {
+    SkipToPage(first);
+    ShowPage(TextReader.CurrentPage + 1);
+  }
+  return TextReader.CurrentPage == first;
+}
+
+// The number of sheets, by paging through the whole text once.
+std::int64_t CountSheets() {
+  ShowPage(1);
+  if (TextReader.EndOfText) return 1;
+  SkipToPage(std::numeric_limits<std::int64_t>::max() / 2);
+  return TextReader.KnownPages;
+}
+
+}  // namespace
+
+SheetsOutcome PrintOpenedText(const SheetRange& range, bool count_sheets,
+                              const SheetProgress& progress) {
+  if (RunFlags.AbortFlag != 0 || TextReader.TextFile == platform::dos::kNoHandle)
+    return SheetsOutcome::kNotOpened;
+  std::int64_t of = 0;
+  if (count_sheets) {
+    const std::int64_t sheets = CountSheets();
+    const std::int64_t last = range.Last == 0 ? sheets : std::min(range.Last, sheets);
+    of = std::max<std::int64_t>(last - range.First + 1, 0);
+  }
+  if (!GoToSheet(std::max<std::int64_t>(range.First, 1))) return SheetsOutcome::kNoSheets;
+
+  RunFlags.PrintToEnd = 1;
+  std::int64_t printed = 0;
+  for (;;) {
+    RunFlags.AbortFlag = 0;
+    const std::int64_t sheet = TextReader.CurrentPage;
+    const PrintOutcome outcome = PrintPage();
+    if (RunFlags.AbortFlag != 0) return SheetsOutcome::kGaveUp;
+    ++printed;
+    if (progress) progress(printed, std::max(of, printed));
+    // Without a screen nobody answers the not-ready box: the port is waited
+    // for after every sheet, so no more than a sheet waits in memory.
+    WaitPrinterReady();
+    if (RunFlags.AbortFlag != 0) return SheetsOutcome::kGaveUp;
+    if (outcome == PrintOutcome::kLeave) return SheetsOutcome::kEndOfText;
+    if (range.Last != 0 && sheet >= range.Last) {
+      RunFlags.PrintToEnd = 0;
+      return SheetsOutcome::kRangeEnd;
+    }
+  }
+}
