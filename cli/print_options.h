@@ -1,0 +1,32 @@
+// The command line of verstak-print.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/print_request.h"
+
+namespace cli {
+
+enum class ParseResult { kPrint, kHelp, kVersion, kError };
+
+// Reads the arguments (without the program's name) into the request. On a
+// bad argument returns kError with one line naming the option and what it
+// allows; nothing of the request is to be used then.
+ParseResult ParsePrintOptions(const std::vector<std::string>& arguments, PrintRequest& request,
+                              std::string& error);
+
+// The text of --help.
+const char* PrintUsage();
+
+// Value parsers shared with the print service's options; each returns false
+// with a message (without the option's name) when the value is not allowed.
+bool ParseFont(const std::string& value, std::int16_t& font, std::string& error);
+bool ParseSize(const std::string& value, int& size, std::string& error);
+bool ParseInterval(const std::string& value, int& tenths, std::string& error);
+bool ParseWhole(const std::string& value, long long low, long long high, long long& number,
+                std::string& error);
+bool ParsePrinterType(const std::string& value, std::uint8_t& type, std::string& error);
+bool ParseEncoding(const std::string& value, Encoding& encoding, std::string& error);
+
+}  // namespace cli

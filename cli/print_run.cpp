@@ -1,0 +1,284 @@
+#include "cli/print_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/output_sink.h"
+#include "core/print_job.h"
+#include "core/print_settings.h"
+#include "core/run_flags.h"
+#include "core/startup.h"
+#include "core/text_file.h"
+#include "core/text_reader.h"
+#include "platform/console/front_end.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/machine.h"
+#include "printer/font_byte.h"
+#include "printer/printer_port.h"
+#include "vprinter/virtual_sink.h"
+
+namespace cli {
+namespace {
+
+constexpr std::uint8_t kFormFeed = 12;
+
+struct Run {
+  const PrintRequest& request;
+  std::string program;
+  bool failed = false;  // exit status 1
+  bool show_progress = false;
+};
+
+void Complain(const Run& run, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", run.program.c_str(), line.c_str());
+}
+
+// The settings of the request over the saved ones (or the defaults), and
+// what the main menu derives from them when it is left for printing.
+void ApplySettings(const PrintRequest& request) {
+  if (!request.saved_settings) ResetPrintSettings();
+  const SettingOverrides& s = request.settings;
+  PrintSettingsState& p = PrintSettings;
+  if (s.font) p.Font = *s.font;
+  const int size = s.size.value_or((p.FontVariant - 1) % 4 + 1);
+  const bool double_strike = s.double_strike.value_or(p.FontVariant > 4);
+  p.FontVariant = static_cast<std::int16_t>(size + (double_strike ? 4 : 0));
+  if (s.interval_tenths) p.LineInterval = *s.interval_tenths / 10.0;
+  if (s.lines) p.LinesPerSheet = *s.lines;
+  if (s.margin) p.LeftMargin = *s.margin;
+  if (s.first_number) {
+    p.PageNumbering = 2;
+    p.PageNumberOffset = *s.first_number - 1;
+  }
+  if (s.no_numbers) p.PageNumbering = 1;
+  if (s.printer_type) p.PrinterType = *s.printer_type;
+  if (s.control_char) p.ControlChar = *s.control_char;
+  BuildMarginText();
+}
+
+// One line, rewritten in place, while standard error is a terminal.
+SheetProgress ProgressOf(const Run& run, const std::string& input) {
+  if (!run.show_progress) return {};
+  return [&run, input](std::int64_t printed, std::int64_t of) {
+    std::fprintf(stderr, "\r%s: %s: sheet %lld of %lld", run.program.c_str(), input.c_str(),
+                 static_cast<long long>(printed), static_cast<long long>(of));
+    std::fflush(stderr);
+  };
+}
+
+// Says what the host says of a file that cannot be read; true when it can.
+bool Readable(Run& run, const std::string& input, std::string& absolute) {
+  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info {};
+  std::string problem;
+  if (fd < 0) {
+    problem = std::strerror(errno);
+  } else if (::fstat(fd, &info) != 0) {
+    problem = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    problem = "is a folder";
+  } else if (!S_ISREG(info.st_mode)) {
+    problem = "is not a regular file (give it on standard input with -)";
+  }
+  if (fd >= 0) ::close(fd);
+  char resolved[PATH_MAX];
+  if (problem.empty() && ::realpath(input.c_str(), resolved) == nullptr)
+    problem = std::strerror(errno);
+  if (!problem.empty()) {
+    Complain(run, input + ": " + problem);
+    run.failed = true;
+    return false;
+  }
+  absolute = resolved;
+  return true;
+}
+
+// Prints one input; true when the sheets ended without a form feed (the
+// next input then needs one to start on a new sheet).
+bool PrintInput(Run& run, const std::string& input) {
+  const bool standard_input = input == "-";
+  const std::string shown = standard_input ? "standard input" : input;
+  if (!standard_input) {
+    std::string absolute;
+    if (!Readable(run, input, absolute)) return false;
+    if (platform::dos::DosNameOfHostPath(absolute, FileName) != 0) {
+      Complain(run, input + ": no drive of the machine holds it");
+      run.failed = true;
+      return false;
+    }
+  }
+  DeriveMenuFontBytes();
+  if (standard_input) {
+    FileName = "-";  // what the opening's message would name
+    OpenStandardInputText();
+  } else {
+    OpenTextFile();
+  }
+  // The opening forgets the name of a file it could not open.
+  const bool open_failed = FileName.empty();
+  const SheetsOutcome outcome = PrintOpenedText(
+      run.request.sheets, run.show_progress && !standard_input, ProgressOf(run, shown));
+  CloseTextFile();
+  if (run.show_progress) std::fputc('\n', stderr);
+  switch (outcome) {
+    case SheetsOutcome::kEndOfText:
+      return true;
+    case SheetsOutcome::kRangeEnd:
+      return false;
+    case SheetsOutcome::kNoSheets:
+      Complain(run, shown + ": has no sheet " + std::to_string(run.request.sheets.First));
+      return false;
+    case SheetsOutcome::kNotOpened:
+      // Shorter than two bytes: the program opens no such text, and there
+      // is nothing to print.
+      if (!open_failed) return false;
+      Complain(run, shown + ": could not be opened");
+      run.failed = true;
+      return false;
+    case SheetsOutcome::kGaveUp:
+      Complain(run, "printing was given up");
+      run.failed = true;
+      return false;
+  }
+  return false;
+}
+
+// The whole run on the machine: start-up as the program's, then every input
+// (as many times as copies asks), a form feed between two of them.
+void PrintAll(Run& run, std::unique_ptr<platform::PrinterSink>& sink) {
+  StartUp();
+  ApplySettings(run.request);
+  if (run.request.output == Output::kPort) {
+    PrintSettings.PrinterPort = static_cast<std::int16_t>(run.request.port);
+  } else {
+    platform::BindPrinterPort(PrintSettings.PrinterPort, std::move(sink));
+  }
+  bool needs_form_feed = false;
+  for (int copy = 0; copy < run.request.copies; ++copy) {
+    for (const std::string& input : run.request.inputs) {
+      if (needs_form_feed) {
+        SendPrinterByte(kFormFeed);
+        needs_form_feed = false;
+      }
+      needs_form_feed = PrintInput(run, input);
+    }
+  }
+}
+
+// The machine: drives, ports, the virtual printer's maker.
+bool SetUpMachine(const Run& run, MachineKind kind) {
+  if (kind == MachineKind::kBare) {
+    platform::ResetMachine();
+    platform::MountDrive({'C', "/", false});
+    platform::EnterHostDirectory("/");
+    platform::SetProgramPath("");
+    return true;
+  }
+  platform::SetVirtualSinkFactory(vprinter::MakeVirtualPrinterSink);
+  platform::MachineConfig config;
+  std::string error;
+  if (!platform::LoadMachineConfig(config, error)) {
+    Complain(run, error);
+    return false;
+  }
+  // Files are named by their host paths: the host's root must be on a drive.
+  bool root_mounted = false;
+  char free_letter = 0;
+  for (const auto& drive : config.drives) root_mounted |= drive.host_directory == "/";
+  for (char letter = 'Z'; letter >= 'D' && free_letter == 0; --letter) {
+    bool used = false;
+    for (const auto& drive : config.drives) used |= (drive.letter & ~0x20) == letter;
+    if (!used) free_letter = letter;
+  }
+  if (!root_mounted && free_letter != 0) config.drives.push_back({free_letter, "/", false});
+  if (!platform::BootMachine(config, error)) {
+    Complain(run, error);
+    return false;
+  }
+  return true;
+}
+
+// The sink of -o, standard output or --preview; null with a message when it
+// cannot be made.
+std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
+  const PrintRequest& request = run.request;
+  switch (request.output) {
+    case Output::kStandardOutput:
+      if (::isatty(STDOUT_FILENO) != 0) {
+        Complain(run,
+                 "standard output is a terminal: printer bytes go to a pipe (| lp -o raw), "
+                 "-o FILE, --port or --preview");
+        return nullptr;
+      }
+      return MakeOutputSink(STDOUT_FILENO, "standard output");
+    case Output::kFile: {
+      const int fd = ::open(request.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        Complain(run, request.path + ": " + std::strerror(errno));
+        return nullptr;
+      }
+      return MakeOutputSink(fd, request.path);
+    }
+    case Output::kPreview: {
+      const int port = 0;  // rebound to the settings' port in PrintAll
+      return vprinter::MakeVirtualPrinterSink(request.path, port);
+    }
+    case Output::kPort:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind) {
+  Run run{request, program};
+  run.show_progress = ::isatty(STDERR_FILENO) != 0;
+  if (request.encoding != Encoding::kAuto && request.encoding != Encoding::kCp866) {
+    Complain(run, "--encoding: this build reads code page 866 texts only");
+    return 2;
+  }
+  // A reader that goes away gives a failed write, not the end of the process.
+  ::signal(SIGPIPE, SIG_IGN);
+  std::unique_ptr<platform::PrinterSink> sink;
+  if (request.output != Output::kPort) {
+    sink = MakeRequestedSink(run);
+    if (!sink) return request.output == Output::kStandardOutput ? 2 : 1;
+  }
+  if (!SetUpMachine(run, kind)) return 2;
+
+  platform::console::StartConsoleWithoutScreen(program);
+  platform::console::AddShutdownHook(platform::FinishPrinterPorts);
+  const int code = platform::RunOnMachine([&] { PrintAll(run, sink); });
+  platform::console::StopConsoleWithoutScreen();
+  if (run.show_progress) std::fflush(stderr);
+
+  const int signal_number = platform::console::PendingSignal();
+  if (signal_number != 0) {
+    Complain(run, std::string("stopped by ") + (signal_number == SIGINT ? "Ctrl+C" : "a signal") +
+                      "; what the printer did not take is kept");
+  } else if (code != 0) {
+    Complain(run, platform::LastExitWasRunTimeError()
+                      ? "Runtime error " + std::to_string(code)
+                      : "the program ended with exit code " + std::to_string(code));
+  }
+  platform::FinishPrinterPorts();
+  bool undelivered = false;
+  for (const auto& line : platform::PrinterPortSummaries()) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    undelivered |= line.find("did not take") != std::string::npos;
+  }
+  if (signal_number != 0 || code != 0 || run.failed || undelivered || OutputWasCutShort()) return 1;
+  return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,25 @@
+// A print request run on a machine whose console has no screen: the
+// program's own start-up, opening, printer preparation and page printing.
+#pragma once
+
+#include <string>
+
+#include "cli/print_request.h"
+
+namespace cli {
+
+enum class MachineKind {
+  // The user's machine configuration (its drives, ports and settings place),
+  // with the host's root reachable for the files named on the command line.
+  kConfigured,
+  // Only the host's root as a drive, no settings file, the ports unbound
+  // until the output is bound: the print service's filter.
+  kBare,
+};
+
+// Exit status: 0 printed; 1 an input could not be read, printing was given
+// up, or bytes did not reach the output; 2 the output or the machine
+// configuration is unusable. `program` begins every line on standard error.
+int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind);
+
+}  // namespace cli
