@@ -1,0 +1,189 @@
+// verstak-print as a script sees it: bad options, unreadable files, several
+// files, standard input, sheet ranges and the preview.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cli_test::CommandResult;
+using cli_test::RunCommand;
+
+class BehaviourTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("verstak-print-test-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    const fs::path path = home_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  // Every run names all the settings, so that a saved settings file of the
+  // build's folder changes nothing.
+  CommandResult Print(const std::vector<std::string>& arguments, const std::string& input = "") {
+    std::vector<std::string> all = {VERSTAK_PRINT,  "--font",    "fast",    "--size",     "10",
+                                    "--single",     "--lines",   "10",      "--margin",   "0",
+                                    "--no-numbers", "--printer", "graphic", "--interval", "1.4"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return RunCommand(all,
+                      {"HOME=" + home_.string(), "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+                       "XDG_DATA_HOME=" + (home_ / "data").string()},
+                      input);
+  }
+
+  fs::path home_;
+};
+
+std::string Lines(int count, const std::string& word = "line") {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += word + " " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+struct BadOption {
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+TEST_F(BehaviourTest, BadOptionsExitWithTwoNamingTheOptionAndPrintNothing) {
+  const fs::path file = Write("a.txt", Lines(3));
+  const std::vector<BadOption> cases = {
+      {{"--lines", "4"}, "--lines: '4' is out of range (5 to 250)"},
+      {{"--lines", "251"}, "--lines: '251' is out of range (5 to 250)"},
+      {{"--lines=abc"}, "--lines: 'abc' is out of range (5 to 250)"},
+      {{"--margin", "200"}, "--margin: '200' is out of range (0 to 199)"},
+      {{"--margin", "-1"}, "--margin: '-1' is out of range (0 to 199)"},
+      {{"--interval", "3.1"}, "--interval: '3.1' is out of range (1.0 to 3.0, in steps of 0.1)"},
+      {{"--interval", "0.9"}, "--interval: '0.9' is out of range (1.0 to 3.0, in steps of 0.1)"},
+      {{"--interval", "1.25"}, "--interval: '1.25' is out of range (1.0 to 3.0, in steps of 0.1)"},
+      {{"--numbers", "0"}, "--numbers: '0' is out of range (1 to 32000)"},
+      {{"--numbers", "32001"}, "--numbers: '32001' is out of range (1 to 32000)"},
+      {{"--font", "gothic"},
+       "--font: 'gothic' is not one of none, fast, beautiful, typewriter or handwritten"},
+      {{"--size", "11"}, "--size: '11' is not one of 10, 12, 17 or 5"},
+      {{"--printer", "laser"}, "--printer: 'laser' is not one of epson or graphic"},
+      {{"--encoding", "latin-1"},
+       "--encoding: 'latin-1' is not one of auto, cp866, utf-8, windows-1251 or koi8-r"},
+      {{"--sheets", "3-2"},
+       "--sheets: '3-2' is not A-B, A- or A with sheets from 1 to 2000000000, A <= B"},
+      {{"--sheets", "0-"},
+       "--sheets: '0-' is not A-B, A- or A with sheets from 1 to 2000000000, A <= B"},
+      {{"--port", "LPT4"}, "--port: 'LPT4' is not one of LPT1, LPT2 or LPT3"},
+      {{"--control-char", "ab"},
+       "--control-char: 'ab' is not one character of code page 866 (a blank turns commands off)"},
+      {{"--frobnicate"}, "unknown option --frobnicate (see --help)"},
+      {{"-x"}, "unknown option -x (see --help)"},
+      {{"--font"}, "--font needs a value: none, fast, beautiful, typewriter or handwritten"},
+      {{"--lines"}, "--lines needs a value: 5 to 250"},
+      {{"-o", "x.prn", "--preview", "dir"},
+       "--preview: only one of -o, --port and --preview may be given"},
+  };
+  for (const BadOption& c : cases) {
+    std::vector<std::string> arguments = {file.string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const CommandResult result = Print(arguments);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_EQ(result.standard_error, "verstak-print: " + c.message + "\n");
+    EXPECT_TRUE(result.standard_output.empty()) << c.message;
+  }
+  EXPECT_FALSE(fs::exists(home_ / "x.prn"));
+}
+
+TEST_F(BehaviourTest, UnreadableFileIsNamedAndTheOthersArePrinted) {
+  const fs::path a = Write("a.txt", Lines(3, "alpha"));
+  const fs::path b = Write("b.txt", Lines(3, "beta"));
+  const CommandResult a_only = Print({a.string()});
+  const CommandResult b_only = Print({b.string()});
+  ASSERT_EQ(a_only.status, 0) << a_only.standard_error;
+  ASSERT_EQ(b_only.status, 0);
+
+  const fs::path missing = home_ / "missing.txt";
+  const CommandResult result = Print({a.string(), missing.string(), home_.string(), b.string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.standard_error, "verstak-print: " + missing.string() +
+                                       ": No such file or directory\nverstak-print: " +
+                                       home_.string() + ": is a folder\n");
+  // Between two files a form feed: each starts on a new sheet.
+  EXPECT_EQ(result.standard_output, a_only.standard_output + "\f" + b_only.standard_output);
+}
+
+TEST_F(BehaviourTest, StandardInputGivesTheBytesOfTheSameFile) {
+  // More than the stream keeps for a seek back, with lines that reach over
+  // the reader's records.
+  std::string text;
+  for (int i = 0; i < 6000; ++i)
+    text += std::string(static_cast<std::size_t>(i % 300), 'x') + "\r\n";
+  const fs::path file = Write("big.txt", text);
+  const CommandResult from_file = Print({file.string()});
+  ASSERT_EQ(from_file.status, 0) << from_file.standard_error;
+  const CommandResult from_pipe = Print({"-"}, text);
+  EXPECT_EQ(from_pipe.status, 0) << from_pipe.standard_error;
+  EXPECT_TRUE(from_pipe.standard_output == from_file.standard_output)
+      << from_pipe.standard_output.size() << " against " << from_file.standard_output.size();
+  const CommandResult no_file = Print({}, text);
+  EXPECT_TRUE(no_file.standard_output == from_file.standard_output);
+}
+
+TEST_F(BehaviourTest, SheetRangesPrintTheSheetsAskedFor) {
+  // Five sheets of ten lines.
+  const fs::path file = Write("five.txt", Lines(50));
+  const std::string all = Print({file.string()}).standard_output;
+  const std::string from_3 = Print({"--sheets", "3-", file.string()}).standard_output;
+  const std::string only_3 = Print({"--sheets", "3", file.string()}).standard_output;
+  const std::string first_two = Print({"--sheets", "1-2", file.string()}).standard_output;
+  ASSERT_FALSE(from_3.empty());
+  // The graphic printer gets no preparation: the sheets from 3 on are the
+  // end of the whole stream, sheets 1 and 2 its start.
+  EXPECT_TRUE(all.ends_with(from_3));
+  EXPECT_LT(from_3.size(), all.size());
+  EXPECT_TRUE(all.starts_with(first_two));
+  EXPECT_TRUE(from_3.starts_with(only_3));
+  EXPECT_EQ(only_3.back(), '\f');  // stopped after the sheet, as F2 stopped there
+  EXPECT_LT(only_3.size(), from_3.size());
+
+  const CommandResult beyond = Print({"--sheets", "9-", file.string()});
+  EXPECT_EQ(beyond.status, 0);
+  EXPECT_TRUE(beyond.standard_output.empty());
+  EXPECT_EQ(beyond.standard_error, "verstak-print: " + file.string() + ": has no sheet 9\n");
+}
+
+TEST_F(BehaviourTest, PreviewWritesTheSheetsOfTheVirtualPrinter) {
+  const fs::path file = Write("three.txt", Lines(25));
+  const std::string stream = Print({file.string()}).standard_output;
+  const fs::path preview = home_ / "preview";
+  const CommandResult result = Print({"--preview", preview.string(), file.string()});
+  ASSERT_EQ(result.status, 0) << result.standard_error;
+  EXPECT_TRUE(result.standard_output.empty());
+  int sheets = 0;
+  for (const auto& entry : fs::directory_iterator(preview))
+    sheets += entry.path().extension() == ".png";
+  EXPECT_EQ(sheets, 3);
+  std::ifstream raw(preview / "LPT1.prn", std::ios::binary);
+  const std::string kept{std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(kept == stream);
+}
+
+TEST_F(BehaviourTest, HelpDescribesEveryOption) {
+  const CommandResult result = RunCommand({VERSTAK_PRINT, "--help"}, {});
+  EXPECT_EQ(result.status, 0);
+  for (const char* option : {"--font", "--size", "--double", "--single", "--interval", "--lines",
+                             "--margin", "--numbers", "--no-numbers", "--printer", "--control-char",
+                             "--encoding", "--sheets", "-o FILE", "--port", "--preview"})
+    EXPECT_NE(result.standard_output.find(option), std::string::npos) << option;
+}
+
+}  // namespace
