@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# The print service's filter through a real CUPS server: a private cupsd (its
+# own folders, a free port on 127.0.0.1, stopped at the end) whose ServerBin
+# holds the installed filter; a queue made with lpadmin from the installed
+# PPD on a file device. A UTF-8 text sent with lp and a font option must
+# reach the device as exactly the bytes verstak-print gives for the same
+# options; copies print the text again on a new sheet; a job with a value
+# the PPD does not allow fails visibly in its state and adds nothing to the
+# device.
+#
+# Skipped (77) when cupsd, lp or lpadmin is missing, or when cupsd cannot
+# start here.
+# Usage: cups_filter_test.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake_command=$1
+build_dir=$2
+
+skip() {
+  echo "cups_filter_test: skipped: $*" >&2
+  exit 77
+}
+fail() {
+  echo "cups_filter_test: $*" >&2
+  [ -f "${work:-}/log/error_log" ] && tail -30 "$work/log/error_log" >&2
+  exit 1
+}
+
+cupsd=$(command -v cupsd || true)
+[ -n "$cupsd" ] || [ ! -x /usr/sbin/cupsd ] || cupsd=/usr/sbin/cupsd
+lpadmin=$(command -v lpadmin || true)
+[ -n "$lpadmin" ] || [ ! -x /usr/sbin/lpadmin ] || lpadmin=/usr/sbin/lpadmin
+[ -n "$cupsd" ] || skip "no cupsd (Debian package cups)"
+[ -n "$lpadmin" ] && command -v lp >/dev/null && command -v lpstat >/dev/null ||
+  skip "no lp, lpstat or lpadmin (Debian package cups-client)"
+command -v perl >/dev/null || skip "no perl to find a free port"
+system_bin=/usr/lib/cups
+[ -d "$system_bin/daemon" ] || skip "no CUPS ServerBin in $system_bin"
+
+work=$(mktemp -d)
+chmod 755 "$work"
+cupsd_pid=""
+cleanup() {
+  if [ -n "$cupsd_pid" ]; then
+    kill "$cupsd_pid" 2>/dev/null || true
+    wait "$cupsd_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+[ -n "${KEEP_WORK:-}" ] && trap - EXIT
+mkdir -p "$work"/{etc,state,cache,spool,tmp,log,serverbin,home}
+chmod 755 "$work"/{etc,state,cache,spool,tmp,log,serverbin}
+chmod 1777 "$work/tmp"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
+
+# The build installed into a prefix of its own, as a user would install it.
+prefix=$work/prefix
+"$cmake_command" --install "$build_dir" --prefix "$prefix" >"$work/log/install.log" 2>&1 ||
+  { cat "$work/log/install.log" >&2; fail "cmake --install failed"; }
+chmod -R go-w "$prefix"
+ppd=$prefix/share/ppd/verstak/verstak-fx.ppd
+verstak_print=$prefix/bin/verstak-print
+
+# CUPS runs filters from ServerBin/filter: the installed one there, the
+# system's helpers beside it.
+ln -s "$prefix/lib/cups/filter" "$work/serverbin/filter"
+for part in backend cgi-bin daemon monitor notifier; do
+  [ -e "$system_bin/$part" ] && ln -s "$system_bin/$part" "$work/serverbin/$part"
+done
+
+free_port() {
+  perl -MIO::Socket::INET -e \
+    'my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 1)
+       or die "no port: $!\n"; print $s->sockport, "\n";'
+}
+server_port=$(free_port)
+cat >"$work/etc/cupsd.conf" <<CONF
+Listen 127.0.0.1:$server_port
+LogLevel debug
+Browsing No
+WebInterface No
+DefaultAuthType None
+Printcap $work/printcap
+<Location />
+  Order allow,deny
+  Allow from 127.0.0.1
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+cat >"$work/etc/cups-files.conf" <<CONF
+FileDevice Yes
+ServerRoot $work/etc
+ServerBin $work/serverbin
+StateDir $work/state
+CacheDir $work/cache
+RequestRoot $work/spool
+TempDir $work/tmp
+AccessLog $work/log/access_log
+ErrorLog $work/log/error_log
+PageLog $work/log/page_log
+CONF
+
+"$cupsd" -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.log" 2>&1 &
+cupsd_pid=$!
+server=localhost:$server_port
+up=0
+for _ in $(seq 100); do
+  if ! kill -0 "$cupsd_pid" 2>/dev/null; then break; fi
+  if lpstat -h "$server" -r >/dev/null 2>&1; then
+    up=1
+    break
+  fi
+  sleep 0.1
+done
+if [ "$up" -ne 1 ]; then
+  cat "$work/log/cupsd.log" >&2
+  [ -f "$work/log/error_log" ] && tail -5 "$work/log/error_log" >&2
+  skip "cupsd does not start in this environment"
+fi
+
+# The device: a file the server writes each job into.
+device=$work/device.prn
+: >"$device"
+chmod 666 "$device"
+added=0
+for _ in $(seq 30); do
+  if "$lpadmin" -h "$server" -p fx -v "file:$device" -E -P "$ppd" \
+    >"$work/log/lpadmin.log" 2>&1; then
+    added=1
+    break
+  fi
+  sleep 0.2
+done
+[ "$added" -eq 1 ] || { cat "$work/log/lpadmin.log" >&2; fail "lpadmin failed"; }
+for _ in $(seq 50); do
+  lpstat -h "$server" -a fx >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+# Waits until the job is over: printed and gone from the queue ("done"), or
+# stopped by its filter's error (CUPS keeps such a job, with the reason as
+# its state message): "stopped" and the job's lines of lpstat -l.
+job_state() {
+  local job=$1
+  for _ in $(seq 300); do
+    if ! lpstat -h "$server" -o fx 2>/dev/null | grep -q "^$job "; then
+      echo done
+      return 0
+    fi
+    if lpstat -h "$server" -l -o fx 2>/dev/null | sed -n "/^$job /,/^fx-/p" >"$work/lines" &&
+      grep -q "job-completed-with-errors" "$work/lines"; then
+      echo stopped
+      cat "$work/lines"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "job $job did not end"
+}
+submit() {
+  lp -h "$server" -d fx "$@" | sed -n 's/^request id is \(fx-[0-9]*\) .*/\1/p'
+}
+
+# A UTF-8 text: Russian, Latin, box drawing and embedded commands.
+cat >"$work/text.txt" <<'TEXT'
+Письмо из дому — a letter from home
+╔════════╤═══════╗
+║ Товар  │ Цена  ║
+╟────────┼───────╢
+║ Хлеб   │ 12.50 ║
+╚════════╧═══════╝
+\кКрасивым шрифтом, \дс двойным ударом\о.
+TEXT
+
+# One font option, then several.
+"$verstak_print" --font typewriter -o "$work/expected1.prn" "$work/text.txt"
+job=$(submit -o VerstakFont=typewriter "$work/text.txt")
+[ -n "$job" ] || fail "lp gave no job"
+[ "$(job_state "$job")" = done ] || fail "job $job failed"
+cmp "$work/expected1.prn" "$device" >&2 ||
+  fail "the device got $(stat -c %s "$device") bytes, not verstak-print's $(stat -c %s "$work/expected1.prn")"
+
+"$verstak_print" --font beautiful --size 12 --double --interval 2.0 --lines 40 --margin 5 \
+  --numbers 3 --printer epson -o "$work/expected2.prn" "$work/text.txt"
+job=$(submit -o VerstakFont=beautiful -o VerstakSize=12 -o VerstakStrike=double \
+  -o VerstakInterval=2.0 -o VerstakLines=40 -o VerstakMargin=5 -o VerstakNumbers=3 \
+  -o VerstakPrinter=epson "$work/text.txt")
+[ "$(job_state "$job")" = done ] || fail "job $job failed"
+cmp "$work/expected2.prn" "$device" >&2 || fail "the device did not get verstak-print's bytes for every option"
+
+# Copies: the text again, on a new sheet.
+"$verstak_print" --font handwritten -o "$work/expected3.prn" "$work/text.txt" "$work/text.txt"
+job=$(submit -n 2 -o VerstakFont=handwritten "$work/text.txt")
+[ "$(job_state "$job")" = done ] || fail "job $job failed"
+cmp "$work/expected3.prn" "$device" >&2 || fail "two copies are not the text twice"
+
+# A value the PPD does not have: the job fails and says why; the device
+# keeps what it had.
+cp "$device" "$work/before.prn"
+job=$(submit -o VerstakFont=gothic "$work/text.txt")
+job_state "$job" >"$work/log/state4.txt"
+[ "$(head -1 "$work/log/state4.txt")" = stopped ] ||
+  { cat "$work/log/state4.txt" >&2; fail "the job with a bad option did not fail"; }
+grep -qF "Status: verstak-cups-filter: VerstakFont: 'gothic' is not one of none, fast, beautiful, typewriter or handwritten" \
+  "$work/log/state4.txt" || { cat "$work/log/state4.txt" >&2; fail "the job's state does not say why"; }
+cmp -s "$work/before.prn" "$device" || [ ! -s "$device" ] ||
+  fail "the job with a bad option printed something"
+
+# The queue goes on with the next job.
+job=$(submit -o VerstakFont=typewriter "$work/text.txt")
+[ "$(job_state "$job")" = done ] || fail "the queue did not print after the failed job"
+cmp "$work/expected1.prn" "$device" >&2 || fail "the job after the failed one is not verstak-print's bytes"
+echo "cups_filter_test: passed" >&2
