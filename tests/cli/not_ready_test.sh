@@ -62,7 +62,7 @@ cmp "$work/expected.prn" "$work/received.prn" >&2 || fail "the printer did not g
 # then holds the pipe full. Ctrl+C gives up; the rest is kept.
 rm "$work/lp0"
 mkfifo "$work/lp0"
-{ head -c 20000 >/dev/null; sleep 120; } <"$work/lp0" &
+{ head -c 20000 >/dev/null; exec sleep 120; } <"$work/lp0" >/dev/null 2>&1 &
 reader=$!
 pids+=("$reader")
 "$verstak_print" "${options[@]}" --port LPT2 "$work/text.txt" 2>"$work/stuck.log" &
