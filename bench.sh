@@ -32,6 +32,8 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERSTAK_TESTS=OFF -DVERSTAK_
   >/dev/null
 cmake --build "$build" -j"$(nproc)" --target verstak bench_compose bench_reader bench_page_rss \
   bench_make_text bench_vprinter >/dev/null
+# Everything cmake --install puts in place, for verstak-print and the queue.
+cmake --build "$build" -j"$(nproc)" >/dev/null
 b="$build/bench"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/verstak-bench-XXXXXX")
@@ -96,7 +98,12 @@ echo "== the program on a pseudo-terminal" >&2
 python3 bench/pty_bench.py "$build/verstak" "$work/pty.txt" "$work/pty" >"$results/pty.json" ||
   true
 
+echo "== verstak-print and the print service's queue" >&2
+bench/print_bench.sh "$build" "$work" >"$results/print.md"
+
 echo >&2
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo
 python3 bench/report.py "$results"
+echo
+cat "$results/print.md"

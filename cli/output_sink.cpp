@@ -4,21 +4,29 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace cli {
 namespace {
 
 constexpr std::uint8_t kIoError = 0x08;
+// The composer hands over a line's pieces one by one; they are written in
+// pieces of this size, and the rest when the port is idle or finished.
+constexpr std::size_t kBufferBytes = 128 * 1024;
 
 bool cut_short = false;
 
 class OutputSink : public platform::PrinterSink {
  public:
-  OutputSink(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  OutputSink(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
+    buffer_.reserve(kBufferBytes);
+  }
   ~OutputSink() override {
     if (fd_ > STDERR_FILENO) ::close(fd_);
   }
 
+  // Takes what fits the buffer; a full buffer is written first, and while it
+  // cannot be written nothing more is taken.
   std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
     if (closed_) {
       lost_ += count;
@@ -26,28 +34,24 @@ class OutputSink : public platform::PrinterSink {
     }
     std::size_t taken = 0;
     while (taken < count) {
-      const ssize_t put = ::write(fd_, bytes + taken, count - taken);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0 && errno == EPIPE) {
-        closed_ = true;
-        cut_short = true;
-        lost_ += count - taken;
-        return count;
-      }
-      if (put <= 0) {
-        error_ = std::strerror(put < 0 ? errno : ENOSPC);
-        return taken;
-      }
-      error_.clear();
-      taken += static_cast<std::size_t>(put);
+      if (buffer_.size() == kBufferBytes && !Flush()) break;
+      const std::size_t piece = std::min(count - taken, kBufferBytes - buffer_.size());
+      buffer_.insert(buffer_.end(), bytes + taken, bytes + taken + piece);
+      taken += piece;
     }
-    error_.clear();
-    return taken;
+    return closed_ ? count : taken;
   }
 
-  std::uint8_t StatusFlags() override { return error_.empty() ? 0 : kIoError; }
+  // A failed write is tried again at every status reading.
+  std::uint8_t StatusFlags() override {
+    if (error_.empty()) return 0;
+    return Flush() ? 0 : kIoError;
+  }
+
+  void Idle() override { Flush(); }
 
   void Finish() override {
+    Flush();
     if (fd_ > STDERR_FILENO && ::close(fd_) != 0 && error_.empty()) error_ = std::strerror(errno);
     fd_ = -1;
   }
@@ -57,13 +61,42 @@ class OutputSink : public platform::PrinterSink {
       return name_ + " was closed by its reader: " + std::to_string(lost_) +
              " bytes of printer output did not reach it";
     }
+    if (!buffer_.empty()) {
+      return name_ + ": " + error_ + "; the last " + std::to_string(buffer_.size()) +
+             " bytes of printer output were not written";
+    }
     if (!error_.empty()) return name_ + ": " + error_;
     return "";
   }
 
  private:
+  // Writes the buffer; false while it cannot be (the reason kept).
+  bool Flush() {
+    std::size_t written = 0;
+    while (written < buffer_.size() && fd_ >= 0) {
+      const ssize_t put = ::write(fd_, buffer_.data() + written, buffer_.size() - written);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && errno == EPIPE) {
+        closed_ = true;
+        cut_short = true;
+        lost_ += buffer_.size() - written;
+        written = buffer_.size();
+        break;
+      }
+      if (put <= 0) {
+        error_ = std::strerror(put < 0 ? errno : ENOSPC);
+        break;
+      }
+      written += static_cast<std::size_t>(put);
+    }
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(written));
+    if (buffer_.empty()) error_.clear();
+    return buffer_.empty();
+  }
+
   int fd_;
   std::string name_;
+  std::vector<std::uint8_t> buffer_;
   bool closed_ = false;
   std::uint64_t lost_ = 0;
   std::string error_;

@@ -8,7 +8,8 @@
 
 namespace cli {
 
-// Writes every byte in order, waiting as long as the reader needs. A write
+// Writes every byte in order (gathered into large writes, the rest written
+// when the port is idle or finished), waiting as long as the reader needs. A write
 // that fails (a full disk) leaves the port not ready with the reason kept,
 // so the bytes are tried again; a reader that has gone away (a closed pipe)
 // takes nothing more, and the summary tells how much did not reach it.

@@ -14,7 +14,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-[ -n "${KEEP_WORK:-}" ] && trap - EXIT
 fail() {
   echo "not_ready_test: $*" >&2
   for log in "$work"/*.log; do [ -f "$log" ] && { echo "== $log" >&2; cat "$log" >&2; }; done

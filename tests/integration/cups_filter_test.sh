@@ -12,6 +12,7 @@
 # start here.
 # Usage: cups_filter_test.sh CMAKE BUILD_DIR
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/private_cupsd.sh"
 cmake_command=$1
 build_dir=$2
 
@@ -21,36 +22,18 @@ skip() {
 }
 fail() {
   echo "cups_filter_test: $*" >&2
-  [ -f "${work:-}/log/error_log" ] && tail -30 "$work/log/error_log" >&2
+  [ -f "${work:-}/cups/log/error_log" ] && tail -30 "$work/cups/log/error_log" >&2
   exit 1
 }
 
-cupsd=$(command -v cupsd || true)
-[ -n "$cupsd" ] || [ ! -x /usr/sbin/cupsd ] || cupsd=/usr/sbin/cupsd
-lpadmin=$(command -v lpadmin || true)
-[ -n "$lpadmin" ] || [ ! -x /usr/sbin/lpadmin ] || lpadmin=/usr/sbin/lpadmin
-[ -n "$cupsd" ] || skip "no cupsd (Debian package cups)"
-[ -n "$lpadmin" ] && command -v lp >/dev/null && command -v lpstat >/dev/null ||
-  skip "no lp, lpstat or lpadmin (Debian package cups-client)"
-command -v perl >/dev/null || skip "no perl to find a free port"
-system_bin=/usr/lib/cups
-[ -d "$system_bin/daemon" ] || skip "no CUPS ServerBin in $system_bin"
-
 work=$(mktemp -d)
 chmod 755 "$work"
-cupsd_pid=""
 cleanup() {
-  if [ -n "$cupsd_pid" ]; then
-    kill "$cupsd_pid" 2>/dev/null || true
-    wait "$cupsd_pid" 2>/dev/null || true
-  fi
+  private_cupsd_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-[ -n "${KEEP_WORK:-}" ] && trap - EXIT
-mkdir -p "$work"/{etc,state,cache,spool,tmp,log,serverbin,home}
-chmod 755 "$work"/{etc,state,cache,spool,tmp,log,serverbin}
-chmod 1777 "$work/tmp"
+mkdir -p "$work"/{log,home}
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data
 
 # The build installed into a prefix of its own, as a user would install it.
@@ -61,85 +44,15 @@ chmod -R go-w "$prefix"
 ppd=$prefix/share/ppd/verstak/verstak-fx.ppd
 verstak_print=$prefix/bin/verstak-print
 
-# CUPS runs filters from ServerBin/filter: the installed one there, the
-# system's helpers beside it.
-ln -s "$prefix/lib/cups/filter" "$work/serverbin/filter"
-for part in backend cgi-bin daemon monitor notifier; do
-  [ -e "$system_bin/$part" ] && ln -s "$system_bin/$part" "$work/serverbin/$part"
-done
-
-free_port() {
-  perl -MIO::Socket::INET -e \
-    'my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 1)
-       or die "no port: $!\n"; print $s->sockport, "\n";'
-}
-server_port=$(free_port)
-cat >"$work/etc/cupsd.conf" <<CONF
-Listen 127.0.0.1:$server_port
-LogLevel debug
-Browsing No
-WebInterface No
-DefaultAuthType None
-Printcap $work/printcap
-<Location />
-  Order allow,deny
-  Allow from 127.0.0.1
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-CONF
-cat >"$work/etc/cups-files.conf" <<CONF
-FileDevice Yes
-ServerRoot $work/etc
-ServerBin $work/serverbin
-StateDir $work/state
-CacheDir $work/cache
-RequestRoot $work/spool
-TempDir $work/tmp
-AccessLog $work/log/access_log
-ErrorLog $work/log/error_log
-PageLog $work/log/page_log
-CONF
-
-"$cupsd" -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.log" 2>&1 &
-cupsd_pid=$!
-server=localhost:$server_port
-up=0
-for _ in $(seq 100); do
-  if ! kill -0 "$cupsd_pid" 2>/dev/null; then break; fi
-  if lpstat -h "$server" -r >/dev/null 2>&1; then
-    up=1
-    break
-  fi
-  sleep 0.1
-done
-if [ "$up" -ne 1 ]; then
-  cat "$work/log/cupsd.log" >&2
-  [ -f "$work/log/error_log" ] && tail -5 "$work/log/error_log" >&2
-  skip "cupsd does not start in this environment"
-fi
+private_cupsd_start "$work/cups" "$prefix" 2>"$work/log/start.log" ||
+  { cat "$work/log/start.log" >&2; skip "see above"; }
+server=$cupsd_server
 
 # The device: a file the server writes each job into.
 device=$work/device.prn
 : >"$device"
 chmod 666 "$device"
-added=0
-for _ in $(seq 30); do
-  if "$lpadmin" -h "$server" -p fx -v "file:$device" -E -P "$ppd" \
-    >"$work/log/lpadmin.log" 2>&1; then
-    added=1
-    break
-  fi
-  sleep 0.2
-done
-[ "$added" -eq 1 ] || { cat "$work/log/lpadmin.log" >&2; fail "lpadmin failed"; }
-for _ in $(seq 50); do
-  lpstat -h "$server" -a fx >/dev/null 2>&1 && break
-  sleep 0.1
-done
+private_cupsd_add_queue fx "file:$device" "$ppd" || fail "lpadmin failed"
 
 # Waits until the job is over: printed and gone from the queue ("done"), or
 # stopped by its filter's error (CUPS keeps such a job, with the reason as
