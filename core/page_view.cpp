@@ -7,15 +7,15 @@
 #include <string>
 
 #include "core/page_print.h"
-#include "core/print_settings.h"
-#include "core/run_flags.h"
-#include "core/text_reader.h"
 #include "dialogs/help.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
+#include "reader/text_reader.h"
 #include "screen/number_editor.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 PageViewState PageViewData;
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "core/print_settings.h"
 #include "dialogs/help.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -13,6 +12,7 @@
 #include "screen/screen.h"
 #include "screen/text_editor.h"
 #include "screen/window.h"
+#include "settings/print_settings.h"
 
 namespace {
 

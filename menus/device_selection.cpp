@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/print_settings.h"
-#include "core/text_file.h"
 #include "dialogs/help.h"
 #include "menus/menu_key.h"
 #include "platform/console.h"
@@ -13,6 +11,8 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "screen/screen.h"
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "core/print_settings.h"
 #include "dialogs/help.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -16,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/print_settings.h"
 #include "dialogs/help.h"
 #include "menus/menu_key.h"
 #include "menus/number_text.h"
@@ -13,6 +12,7 @@
 #include "screen/edit_exit.h"
 #include "screen/number_editor.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 namespace {
 
