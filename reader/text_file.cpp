@@ -57,7 +57,7 @@ void ShowFileNotFound() {
 
   // Any key; the second half of an extended key is taken too, so that it
   // does not reach the main menu as a key of its own.
-  if (platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
+  platform::ReadBiosKey();
   RunFlags.AbortFlag = 1;
 }
 
