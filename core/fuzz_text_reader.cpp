@@ -5,12 +5,13 @@
 #include <fstream>
 #include <string>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
-#include "core/text_file.h"
-#include "core/text_reader.h"
 #include "platform/scripted.h"
+#include "reader/text_file.h"
+#include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 
@@ -36,9 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(folder + "/F.TXT", std::ios::binary);
     out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   }
-  ResetPrintSettings();
-  ResetRunFlags();
-  ResetScreenState();
   ScreenInit();
   PrintSettings.Font = 1;
   PrintSettings.LinesPerSheet = static_cast<std::int16_t>(lines_per_page);

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "core/page_view.h"
-#include "core/print_settings.h"
-#include "core/run_flags.h"
-#include "core/text_reader.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "printer/composer.h"
 #include "printer/printer_port.h"
+#include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ PrintOutcome PrintPage() {
   if (PrintSettings.Font != kFontNone) AdvancePaper(kSheetStartAdvance_n216);
 
   const std::int64_t number = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
-  PageViewData.PrintedPageNumber = number;
+  PageViewer.PrintedPageNumber = number;
   if (TextReader.NumberingActive && number != 1) {
     PrintLine(PrintSettings.MarginText + std::string(26, ' ') + "  - " + std::to_string(number) +
               " -");

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
 #include "platform/dos.h"
 #include "platform/program.h"
 #include "printer/composer.h"
 #include "printer/glyphs.h"
 #include "printer/printer_port.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void PreparePrinter() {
   // edited settings file); it fails like a device that cannot be opened.
   const int port = PrintSettings.PrinterPort;
   if (port < 0 || port >= static_cast<int>(DeviceNames.size())) platform::RunTimeError(2);
-  platform::dos::Handle& device = PrinterPortData.PrinterDevice;
+  platform::dos::Handle& device = PrinterPort.PrinterDevice;
   const int error = platform::dos::Create(std::string(DeviceNames[port]), device);
   if (error != 0) platform::RunTimeError(error);
   DownloadFastFont();

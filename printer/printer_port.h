@@ -17,7 +17,7 @@ struct PrinterPortState {
   // ready again.
   std::string NotReadyNotice;
 };
-extern PrinterPortState PrinterPortData;
+extern PrinterPortState PrinterPort;
 
 inline constexpr std::array<std::string_view, 3> DeviceNames = {"LPT1", "LPT2", "LPT3"};
 

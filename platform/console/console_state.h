@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/console/bios_key.h"
+#include "platform/bios_key.h"
 #include "platform/video.h"
 
 namespace platform::console {

@@ -16,13 +16,14 @@
 #include "platform/cp866.h"
 #include "platform/machine.h"
 #include "platform/ports/port_state.h"
+#include "platform/program_state.h"
 
 namespace platform::scripted {
 namespace {
 
-using console::BiosKey;
 using console::Console;
 using console::ScriptKey;
+using platform::BiosKey;
 
 // Thrown when the program waits for a key the script does not have. Not an
 // std::exception, so that no handler of the program can take it for its own.
@@ -110,6 +111,9 @@ void AddScript(const std::string& keys) {
 
 void Start(const std::string& keys, bool monochrome) {
   const auto script = console::ParseKeyScript(keys);
+  // The program as freshly loaded; its open file is closed on the machine
+  // that opened it.
+  ResetProgramState();
   temp_folders.RemoveAll();
   ResetMachine();
   console::ResetConsole(monochrome);

@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "core/page_view.h"
-#include "core/print_settings.h"
-#include "core/run_flags.h"
-#include "core/text_file.h"
-#include "core/text_reader.h"
 #include "platform/cp866.h"
+#include "platform/program_state.h"
 #include "platform/scripted.h"
 #include "printer/composer.h"
 #include "printer/printer_port.h"
+#include "reader/text_file.h"
+#include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace reader_test {
 
@@ -40,24 +42,15 @@ inline std::string CrLfLines(const std::vector<std::string>& lines) {
 class ReaderFixture : public ::testing::Test {
  protected:
   void SetUp() override { StartMachine(""); }
-  void TearDown() override { ResetTextReader(); }
+  void TearDown() override { platform::ResetProgramState(); }
 
   // A fresh machine with the given key script and the program's defaults,
   // printing raw (Font 1) on a graphic printer.
   void StartMachine(const std::string& keys) {
-    ResetTextReader();
     scripted::Start(keys);
     folder_ = scripted::MountTempDrive('C');
-    ResetPrintSettings();
     BuildMarginText();
-    for (int i = 1; i <= 4; ++i) DeviceTable[i] = DeviceEntry{};
-    DeviceTable[1].Drive = "C:";
-    ResetRunFlags();
-    ResetScreenState();
     ScreenInit();
-    ResetPageView();
-    PrinterPortData = PrinterPortState{};
-    LastTextMode = 255;
     PrintSettings.Font = 1;
     PrintSettings.PrinterType = 1;
   }

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/scripted.h"
 #include "printer/composer.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 
@@ -29,7 +29,6 @@ class StartUpTest : public ::testing::Test {
     platform::SetProgramPath("C:\\VERSTAK.EXE");
     ASSERT_EQ(dos::ChangeDirectory("C:\\work"), 0);
     // Leftovers of an earlier run that start-up must clear.
-    ResetScreenState();
     PrintSettings.Font = 4;
     PrintSettings.PageNumberOffset = 9;
     RunFlags.AbortFlag = 1;

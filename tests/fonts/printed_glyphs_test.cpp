@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
 #include "printer/printer_output.h"
+#include "settings/print_settings.h"
 #include "vprinter/sheet_probe.h"
 
 namespace {
@@ -18,14 +19,11 @@ namespace {
 class PrintedGlyphsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrintSettings = PrintSettingsState{};
+    platform::ResetProgramState();
     PrintSettings.PrinterType = 1;  // every line as bit images
-    FontBytes = FontByteState{};
-    ResetComposer();
-    LastTextMode = 255;
     PrinterOutput.ByteSink = [this](std::uint8_t b) { sent_.push_back(b); };
   }
-  void TearDown() override { ResetPrinterOutput(); }
+  void TearDown() override { platform::ResetProgramState(); }
 
   // Prints the codes, 40 to a line, all in one font byte, and returns the
   // dots the printer had to leave out.

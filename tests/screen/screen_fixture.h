@@ -5,16 +5,14 @@
 
 #include <string>
 
-#include "core/print_settings.h"
 #include "platform/scripted.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 class ScreenTest : public ::testing::Test {
  protected:
   void Start(const std::string& keys = "", bool monochrome = false) {
     platform::scripted::Start(keys, monochrome);
-    ResetPrintSettings();
-    ResetScreenState();
     ScreenInit();
     PrintSettings.SnowCheck = 0;
   }

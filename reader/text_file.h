@@ -2,10 +2,6 @@
 // declared in text_reader.h).
 #pragma once
 
-#include <string>
-
-extern std::string FileName;
-
 void OpenTextFile();
 // The same opening for standard input in place of the file FileName names.
 void OpenStandardInputText();
