@@ -13,17 +13,18 @@
 
 #include "cli/output_sink.h"
 #include "core/print_job.h"
-#include "core/print_settings.h"
-#include "core/run_flags.h"
 #include "core/startup.h"
-#include "core/text_file.h"
-#include "core/text_reader.h"
 #include "platform/console/front_end.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "printer/font_byte.h"
 #include "printer/printer_port.h"
+#include "reader/text_file.h"
+#include "reader/text_reader.h"
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 #include "vprinter/virtual_sink.h"
 
 namespace cli {

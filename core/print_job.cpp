@@ -5,9 +5,9 @@
 
 #include "core/page_print.h"
 #include "core/page_view.h"
-#include "core/run_flags.h"
-#include "core/text_reader.h"
 #include "printer/printer_port.h"
+#include "reader/text_reader.h"
+#include "settings/run_flags.h"
 
 namespace {
 

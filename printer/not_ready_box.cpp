@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "core/print_settings.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "printer/printer_port.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 namespace {
 
@@ -58,9 +58,9 @@ bool RetryWithoutScreen() {
   const std::string line = PortName() + ": the printer is not ready (" +
                            ReasonOf(platform::BiosPrinterStatus(PrintSettings.PrinterPort)) +
                            "); trying again every 5 seconds, Ctrl+C gives up";
-  if (line != PrinterPortData.NotReadyNotice) {
+  if (line != PrinterPort.NotReadyNotice) {
     platform::Notice(line);
-    PrinterPortData.NotReadyNotice = line;
+    PrinterPort.NotReadyNotice = line;
   }
   platform::Delay(kRetryWithoutScreen_ms);
   return true;
@@ -69,8 +69,8 @@ bool RetryWithoutScreen() {
 }  // namespace
 
 void NoteWhenReadyAgain() {
-  if (PrinterPortData.NotReadyNotice.empty()) return;
-  PrinterPortData.NotReadyNotice.clear();
+  if (PrinterPort.NotReadyNotice.empty()) return;
+  PrinterPort.NotReadyNotice.clear();
   platform::Notice(PortName() + ": the printer takes the bytes again");
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
 #include "core/startup.h"
 #include "platform/cp866.h"
 #include "platform/scripted.h"
 #include "run_command.h"
+#include "settings/print_settings.h"
 
 namespace {
 
