@@ -70,8 +70,9 @@ void ApplySettings(const PrintRequest& request) {
 SheetProgress ProgressOf(const Run& run, const std::string& input) {
   if (!run.show_progress) return {};
   return [&run, input](std::int64_t printed, std::int64_t of) {
-    std::fprintf(stderr, "\r%s: %s: sheet %lld of %lld", run.program.c_str(), input.c_str(),
-                 static_cast<long long>(printed), static_cast<long long>(of));
+    std::string count = "sheet " + std::to_string(printed);
+    if (of != 0) count += " of " + std::to_string(of);
+    std::fprintf(stderr, "\r%s: %s: %s", run.program.c_str(), input.c_str(), count.c_str());
     std::fflush(stderr);
   };
 }

@@ -55,7 +55,7 @@ SheetsOutcome PrintOpenedText(const SheetRange& range, bool count_sheets,
     const PrintOutcome outcome = PrintPage();
     if (RunFlags.AbortFlag != 0) return SheetsOutcome::kGaveUp;
     ++printed;
-    if (progress) progress(printed, std::max(of, printed));
+    if (progress) progress(printed, of == 0 ? 0 : std::max(of, printed));
     // Without a screen nobody answers the not-ready box: the port is waited
     // for after every sheet, so no more than a sheet waits in memory.
     WaitPrinterReady();
