@@ -10,6 +10,9 @@
 
 CellCacheState CellCache;
 
+static_assert(CachedCell::kMaxBytes == ComposedBytes::kCellRoom,
+              "a cell is appended by one copy of the room the composed bytes keep");
+
 namespace {
 
 const platform::StateReset kReset{ResetCellCache};
@@ -58,5 +61,5 @@ void SendCell(FontByte font_byte, std::uint8_t code, int pass) {
     RenderCharacter(font_byte, code, pass);
     return;
   }
-  SendOutputBytes(std::span<const std::uint8_t>(cell.bytes.data(), cell.length));
+  SendOutputCell(cell.bytes.data(), cell.length);
 }

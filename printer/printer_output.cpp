@@ -1,12 +1,26 @@
 #include "printer/printer_output.h"
 
+#include <algorithm>
+
 #include "printer/printer_port.h"
+
+void ComposedBytes::Grow(std::size_t count) {
+  storage_.resize(std::max({storage_.size() * 2, used_ + count, std::size_t{64 * 1024}}));
+}
 
 void SendOutputBytes(std::span<const std::uint8_t> bytes) {
   if (PrinterOutput.ByteSink) {
     for (const std::uint8_t byte : bytes) PrinterOutput.ByteSink(byte);
   } else {
-    PrinterOutput.Composed.insert(PrinterOutput.Composed.end(), bytes.begin(), bytes.end());
+    PrinterOutput.Composed.Append(bytes.data(), bytes.size());
+  }
+}
+
+void SendOutputCell(const std::uint8_t* cell, std::size_t count) {
+  if (PrinterOutput.ByteSink) {
+    for (std::size_t i = 0; i < count; ++i) PrinterOutput.ByteSink(cell[i]);
+  } else {
+    PrinterOutput.Composed.AppendCell(cell, count);
   }
 }
 
@@ -14,14 +28,14 @@ void SendOutputRepeated(std::uint8_t byte, std::size_t count) {
   if (PrinterOutput.ByteSink) {
     for (std::size_t i = 0; i < count; ++i) PrinterOutput.ByteSink(byte);
   } else {
-    PrinterOutput.Composed.insert(PrinterOutput.Composed.end(), count, byte);
+    PrinterOutput.Composed.AppendRepeated(byte, count);
   }
 }
 
 void FlushPrinterOutput() {
-  std::vector<std::uint8_t>& composed = PrinterOutput.Composed;
+  ComposedBytes& composed = PrinterOutput.Composed;
   if (composed.empty()) return;
-  SendPrinterBytes(composed);
+  SendPrinterBytes(composed.bytes());
   composed.clear();
 }
 

@@ -13,16 +13,58 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <vector>
 
 #include "printer/fonts/font_tables.h"
 
+// The bytes of a line being composed. Room is kept beyond the bytes for a
+// whole cell, so that a cell is appended by one copy of fixed size (only its
+// own length counts), which costs far less than a copy of variable size.
+class ComposedBytes {
+ public:
+  static constexpr std::size_t kCellRoom = 48;
+
+  void push_back(std::uint8_t byte) {
+    Reserve(1);
+    storage_[used_++] = byte;
+  }
+  void Append(const std::uint8_t* bytes, std::size_t count) {
+    Reserve(count);
+    std::memcpy(storage_.data() + used_, bytes, count);
+    used_ += count;
+  }
+  // Appends the first `count` (at most kCellRoom) of kCellRoom bytes.
+  void AppendCell(const std::uint8_t* cell, std::size_t count) {
+    Reserve(kCellRoom);
+    std::memcpy(storage_.data() + used_, cell, kCellRoom);
+    used_ += count;
+  }
+  void AppendRepeated(std::uint8_t byte, std::size_t count) {
+    Reserve(count);
+    std::memset(storage_.data() + used_, byte, count);
+    used_ += count;
+  }
+  std::span<const std::uint8_t> bytes() const { return {storage_.data(), used_}; }
+  bool empty() const { return used_ == 0; }
+  void clear() { used_ = 0; }
+
+ private:
+  void Reserve(std::size_t count) {
+    if (storage_.size() - used_ < count) Grow(count);
+  }
+  void Grow(std::size_t count);
+
+  std::vector<std::uint8_t> storage_;  // its size is the room
+  std::size_t used_ = 0;
+};
+
 struct PrinterOutputState {
   std::function<void(std::uint8_t)> ByteSink;  // empty: the printer port
   const std::uint8_t* GlyphBlock = nullptr;    // null: FontTables()
-  std::vector<std::uint8_t> Composed;          // sent, not yet handed to the port
+  ComposedBytes Composed;                      // sent, not yet handed to the port
 };
 extern PrinterOutputState PrinterOutput;
 
@@ -38,6 +80,8 @@ inline void SendOutputByte(std::uint8_t byte) {
   }
 }
 void SendOutputBytes(std::span<const std::uint8_t> bytes);
+// The first `count` bytes of a cell of ComposedBytes::kCellRoom bytes.
+void SendOutputCell(const std::uint8_t* cell, std::size_t count);
 void SendOutputRepeated(std::uint8_t byte, std::size_t count);
 // Hands the gathered bytes to the printer port.
 void FlushPrinterOutput();
