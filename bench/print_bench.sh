@@ -3,7 +3,10 @@
 # Markdown table.
 #  - 1000 sheets of the benchmark text through verstak-print, each font at
 #    10 characters per inch, against enscript | gs -sDEVICE=eps9high on the
-#    same text in the same run (goal: at least 50 times faster);
+#    same text in the same run (goal: at least 50 times faster). Both write
+#    the printer's bytes to /dev/null, so that neither pays the file
+#    system's cost of the 0.1 to 0.6 GB they write; verstak-print into a file
+#    is shown beside;
 #  - a 100-sheet job through a private cupsd from lp to the last byte on the
 #    queue's file device, against verstak-print alone on the same text.
 # Usage: print_bench.sh BUILD_DIR WORK_DIR
@@ -27,37 +30,42 @@ ref=""
 for _ in 1 2; do
   start=$(now_ns)
   enscript -q -X koi8 --no-header -L 63 -f Courier10 -p - "$work/print1000.koi" |
-    gs -q -dNOPAUSE -dBATCH -sDEVICE=eps9high -r240x216 -sOutputFile="$work/ref.prn" -
+    gs -q -dNOPAUSE -dBATCH -sDEVICE=eps9high -r240x216 -sOutputFile=/dev/null -
   t=$(($(now_ns) - start))
   if [ -z "$ref" ] || [ "$t" -lt "$ref" ]; then ref=$t; fi
 done
+enscript -q -X koi8 --no-header -L 63 -f Courier10 -p - "$work/print1000.koi" |
+  gs -q -dNOPAUSE -dBATCH -sDEVICE=eps9high -r240x216 -sOutputFile="$work/ref.prn" -
 ref_pages=$(enscript -q -X koi8 --no-header -L 63 -f Courier10 -p - "$work/print1000.koi" |
   grep -c '^%%Page:')
 ref_bytes=$(stat -c %s "$work/ref.prn")
 rm -f "$work/ref.prn"
 
 common=(--size 10 --single --interval 1.4 --lines 63 --margin 0 --no-numbers --control-char '\')
-# verstak-print, best of three runs: nanoseconds, then the bytes.
+# verstak-print, best of three runs into OUTPUT: nanoseconds.
 time_print() {
-  local best="" t start
+  local output=$1 best="" t start
+  shift
   for _ in 1 2 3; do
     start=$(now_ns)
-    "$build/verstak-print" "${common[@]}" "$@" -o "$work/out.prn" "$text"
+    "$build/verstak-print" "${common[@]}" "$@" -o "$output" "$text"
     t=$(($(now_ns) - start))
     if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
   done
-  echo "$best $(stat -c %s "$work/out.prn")"
-  rm -f "$work/out.prn"
+  echo "$best"
 }
 
-echo "| verstak-print, 1000 sheets at 10 cpi | time | bytes | enscript \\| gs eps9high, same text ($ref_pages pages) | ratio | goal | met? |"
-echo "|---|---|---|---|---|---|---|"
+echo "| verstak-print, 1000 sheets at 10 cpi | time | bytes | into a file | enscript \\| gs eps9high, same text ($ref_pages pages) | ratio | goal | met? |"
+echo "|---|---|---|---|---|---|---|---|"
 for row in "fast epson" "fast graphic" "beautiful epson" "typewriter epson" "handwritten epson"; do
   set -- $row
-  read -r t bytes < <(time_print --font "$1" --printer "$2")
+  t=$(time_print /dev/null --font "$1" --printer "$2")
+  t_file=$(time_print "$work/out.prn" --font "$1" --printer "$2")
+  bytes=$(stat -c %s "$work/out.prn")
+  rm -f "$work/out.prn"
   ratio=$(python3 -c "print(f'{$ref / $t:.1f}')")
   met=$(python3 -c "print('yes' if $ref / $t >= 50 else 'no')")
-  echo "| $1 ($2 printer) | $(ms "$t") ms | $bytes B | $(ms "$ref") ms, $ref_bytes B | ${ratio}x faster | >= 50x faster | $met |"
+  echo "| $1 ($2 printer) | $(ms "$t") ms | $bytes B | $(ms "$t_file") ms | $(ms "$ref") ms, $ref_bytes B | ${ratio}x faster | >= 50x faster | $met |"
 done
 echo
 
