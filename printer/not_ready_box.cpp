@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/print_settings.h"
+#include "settings/print_settings.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
@@ -16,7 +16,6 @@ constexpr int kBoxColumn = 21;
 constexpr int kBoxRow = 10;
 constexpr int kBoxWidth = 38;
 constexpr ColourIndex kBoxColour = 10;
-constexpr std::uint8_t kEsc = 27;
 // Under the box, in its width and colour: the port and why it is not ready.
 constexpr int kReasonRow = 15;
 
@@ -51,5 +50,5 @@ bool AskRetryWhenNotReady() {
   // A key already waiting replaces the first: of an extended key, the scan
   // code is what counts.
   if (platform::KeyPressed()) key = platform::ReadKey();
-  return key != kEsc;
+  return key != platform::kEsc;
 }
