@@ -143,6 +143,15 @@ std::uint8_t FailedStatus(Port& port) {
   return kFailedStatus;
 }
 
+// The status after a print call: a failed port is neither retried nor
+// counted as reported (the program does not look at that status).
+std::uint8_t StatusAfterPrinting(Port& port) {
+  Deliver(port);
+  if (port.failed) return kFailedStatus;
+  if (PendingCount(port) > 0 || port.sink->Busy()) return kSelected;
+  return static_cast<std::uint8_t>(kNotBusy | kSelected | port.sink->StatusFlags());
+}
+
 std::uint8_t StatusOf(Port& port) {
   if (!port.sink) return kNoPrinter;
   NoteFailure(port);
@@ -269,8 +278,9 @@ std::uint8_t BiosPrintCharacters(int printer, const std::uint8_t* bytes, std::si
                           ? &ports::PortData.ports[static_cast<std::size_t>(printer)]
                           : nullptr;
   if (port == nullptr) return 0;
-  if (port->sink && count > 0) ports::Queue(*port, bytes, count);
-  return ports::PortStatus(printer);
+  if (!port->sink) return ports::kNoPrinter;
+  if (count > 0) ports::Queue(*port, bytes, count);
+  return ports::StatusAfterPrinting(*port);
 }
 
 std::uint8_t BiosPrinterStatus(int printer) {
