@@ -27,7 +27,7 @@ const char* ErrorText(int error_number) {
     case ENOTDIR:
       return "нет такой папки";
     case EPIPE:
-      return "получатель закрыл канал";
+      return "канал закрыт";
     case EIO:
       return "ошибка ввода-вывода";
     case EBUSY:
