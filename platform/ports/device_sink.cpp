@@ -19,6 +19,10 @@ namespace {
 
 constexpr std::uint8_t kOutOfPaper = 0x20;
 constexpr std::uint8_t kIoError = 0x08;
+// How long the end of the program waits for a pipe's reader to take what it
+// holds, looking every kFinishStep_ms whether the reader has gone.
+constexpr int kFinishWait_ms = 10000;
+constexpr int kFinishStep_ms = 50;
 
 // A device that cannot be opened, or a write that fails other than by being
 // full (unplugged, switched off, a pipe whose reader has gone), makes the
@@ -96,7 +100,25 @@ class DeviceSink : public PrinterSink {
     return trouble;
   }
 
-  void Finish() override { CloseDevice(); }
+  // A pipe whose reader goes away before it has read everything leaves
+  // bytes undelivered: the end of the program waits a bounded time for the
+  // reader and gives back what it left.
+  void Finish() override {
+    if (fd_ >= 0 && pipe_capacity_ > 0 && !failed_) {
+      for (int waited_ms = 0; waited_ms < kFinishWait_ms; waited_ms += kFinishStep_ms) {
+        int unread = 0;
+        if (::ioctl(fd_, FIONREAD, &unread) != 0 || unread <= 0) break;
+        // No events asked for: the wait ends early only when the reader goes.
+        pollfd entry{.fd = fd_, .events = 0, .revents = 0};
+        if (::poll(&entry, 1, kFinishStep_ms) > 0 && (entry.revents & POLLERR) != 0) {
+          GiveBackUnread(0);
+          Fail(PrinterFault::kWriteFailed, EPIPE);
+          break;
+        }
+      }
+    }
+    CloseDevice();
+  }
 
   std::string Summary() override {
     if (written_ == 0 && error_.empty()) return "";

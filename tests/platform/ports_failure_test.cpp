@@ -152,6 +152,23 @@ TEST_F(PortFailureTest, WhatThePrinterGotPlusWhatWasKeptIsTheStream) {
   }
 }
 
+// The reader of a pipe goes after the last byte was written but before it
+// read them all: the end of the program finds out and keeps the rest.
+TEST_F(PortFailureTest, WhatAPipeHeldWhenItsReaderLeftIsKept) {
+  ::mkfifo((folder_ / "fifo").c_str(), 0600);
+  int reader = ::open((folder_ / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  std::string error;
+  BindPrinterPort(0, MakeSink("device:" + (folder_ / "fifo"), 0, error));
+  const std::string stream = NumberedStream(5000);
+  Print(0, stream);
+  char bytes[100];
+  ASSERT_EQ(::read(reader, bytes, sizeof bytes), 100);
+  ::close(reader);
+  FinishPrinterPorts();
+  EXPECT_EQ(std::string(bytes, sizeof bytes) + Kept(), stream);
+  EXPECT_NE(Summaries().find("LPT1: 100 bytes sent to "), std::string::npos) << Summaries();
+}
+
 // A queue that fails its first job: the failure shows at the next status
 // reading, which does not try again; the reading after it starts a new
 // process with the job's bytes, and they arrive once.
