@@ -141,14 +141,24 @@ TEST_F(PrinterTroubleTest, TheBoxSaysThatTheDeviceIsMissing) {
   EXPECT_EQ(ReasonRow(), Centred("LPT1: /nonexistent/lp0: нет устройства")) << ScreenText();
 }
 
-// A print queue whose job failed: the next opening shows why.
+// A print queue whose job failed: the next opening shows why. The queue is
+// a stand-in "lp" that reads its whole job and then fails, so the failure
+// is known only when the job ends (the port idle for its idle time).
 TEST_F(PrinterTroubleTest, TheBoxSaysThatTheQueueFailed) {
   WriteFile("TEXT.TXT", NumberedText(3));
-  Bind("command:false");
-  scripted::AddKeys(kOpenRaw + kPrintSheet + "<Esc>" + kEndOfWork);
-  ASSERT_EQ(scripted::Run(RunProgram), 0) << ScreenText();
-  // The job's program runs on its own time: the port hears of its end when
-  // it looks next.
+  const fs::path bin = data_ / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "lp") << "#!/bin/sh\ncat >/dev/null\nexit 1\n";
+  fs::permissions(bin / "lp", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  Bind("command:lp -d dotmatrix -o raw");
+  scripted::AddKeys(kOpenRaw + kPrintSheet + "<Pause 3000><Esc>" + kEndOfWork);
+  const int code = scripted::Run(RunProgram);
+  ::setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(code, 0) << ScreenText();
+  // The program runs on its own time: the port hears of its end when it
+  // looks next.
   for (int i = 0; i < 500; ++i) {
     if (platform::PrinterTroubleOf(0).condition == platform::PrinterCondition::kFailed) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -156,7 +166,7 @@ TEST_F(PrinterTroubleTest, TheBoxSaysThatTheQueueFailed) {
   scripted::AddKeys(kOpenRaw);
   EXPECT_EQ(scripted::Run(RunProgram), scripted::kScriptExhausted);
   EXPECT_EQ(BoxRows(), kNotReadyBox) << ScreenText();
-  EXPECT_EQ(ReasonRow(), Centred("LPT1: false завершилась с кодом 1")) << ScreenText();
+  EXPECT_EQ(ReasonRow(), Centred("LPT1: lp завершилась с кодом 1")) << ScreenText();
 }
 
 // A full disk shows right after the sheet, not at the next opening; a retry
