@@ -24,8 +24,8 @@ constexpr std::uint8_t kIoError = 0x08;
 // The longest a call of the sink waits on its program: the screen is never
 // held up by a print queue.
 constexpr int kLongestWait_ms = 100;
-// How long a program may go on running after its input has ended, before
-// its job counts as failed and it is stopped.
+// How long the end of the program waits for a program whose input has
+// ended; one still running then is stopped and its job counts as failed.
 constexpr int kEndOfJobWait_ms = 10000;
 
 std::int64_t MonotonicNow_ms() {
@@ -209,7 +209,6 @@ class CommandSink : public PrinterSink {
     if (child_ < 0 || ending_) return;
     ClosePipe();
     ending_ = true;
-    ending_since_ms_ = MonotonicNow_ms();
   }
 
   void WaitForExit(int wait_ms) {
@@ -226,10 +225,7 @@ class CommandSink : public PrinterSink {
     if (child_ < 0) return;
     int status = 0;
     const pid_t done = ::waitpid(child_, &status, WNOHANG);
-    if (done == 0) {
-      if (ending_ && MonotonicNow_ms() - ending_since_ms_ > kEndOfJobWait_ms) StopProgram();
-      return;
-    }
+    if (done == 0) return;  // still running; an ending job keeps the port busy
     if (done < 0 && errno == EINTR) return;
     child_ = -1;
     ending_ = false;
@@ -258,7 +254,9 @@ class CommandSink : public PrinterSink {
     }
   }
 
-  // A program still running long after its input ended: its job fails.
+  // A program still running at the end, long after its input ended: its job
+  // fails, and it is stopped, so that it neither prints what is kept nor
+  // outlives the program.
   void StopProgram() {
     ::kill(child_, SIGKILL);
     int status = 0;
@@ -315,7 +313,6 @@ class CommandSink : public PrinterSink {
   int reader_ = -1;  // our copy of the other end
   pid_t child_ = -1;
   bool ending_ = false;  // input closed, the exit not yet seen
-  std::int64_t ending_since_ms_ = 0;
   std::vector<std::uint8_t> job_;  // the bytes of the job, until confirmed
   std::vector<std::uint8_t> given_back_;
   bool failed_ = false;
