@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "settings/print_settings.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "printer/printer_trouble_text.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 namespace {
 

@@ -312,7 +312,7 @@ class CommandSink : public PrinterSink {
   int pipe_ = -1;    // the job's input
   int reader_ = -1;  // our copy of the other end
   pid_t child_ = -1;
-  bool ending_ = false;  // input closed, the exit not yet seen
+  bool ending_ = false;            // input closed, the exit not yet seen
   std::vector<std::uint8_t> job_;  // the bytes of the job, until confirmed
   std::vector<std::uint8_t> given_back_;
   bool failed_ = false;
