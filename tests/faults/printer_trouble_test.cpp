@@ -139,6 +139,8 @@ TEST_F(PrinterTroubleTest, TheBoxSaysThatTheDeviceIsMissing) {
   EXPECT_EQ(scripted::Run(RunProgram), scripted::kScriptExhausted);
   EXPECT_EQ(BoxRows(), kNotReadyBox) << ScreenText();
   EXPECT_EQ(ReasonRow(), Centred("LPT1: /nonexistent/lp0: нет устройства")) << ScreenText();
+  for (const int column : {21, 40, 58})
+    EXPECT_EQ(scripted::AttributeAt(column, 15), scripted::AttributeAt(column, 10)) << column;
 }
 
 // A print queue whose job failed: the next opening shows why. The queue is
