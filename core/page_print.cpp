@@ -125,3 +125,9 @@ PrintOutcome PrintPage() {
   ShowPage(TextReader.CurrentPage + 1);
   return PrintOutcome::kWait;
 }
+
+PrintOutcome PrintSheetCommand() {
+  const PrintOutcome outcome = PrintPage();
+  WaitWhilePrinterFailed();
+  return outcome;
+}

@@ -7,3 +7,6 @@ enum class PrintOutcome {
 };
 
 PrintOutcome PrintPage();
+// The print command of the page view: the sheet, then a printer that failed
+// while it was printed is asked about at once (AbortFlag set on a give-up).
+PrintOutcome PrintSheetCommand();

@@ -52,7 +52,7 @@ SheetsOutcome PrintOpenedText(const SheetRange& range, bool count_sheets,
   for (;;) {
     RunFlags.AbortFlag = 0;
     const std::int64_t sheet = TextReader.CurrentPage;
-    const PrintOutcome outcome = PrintPage();
+    const PrintOutcome outcome = PrintSheetCommand();
     if (RunFlags.AbortFlag != 0) return SheetsOutcome::kGaveUp;
     ++printed;
     if (progress) progress(printed, of == 0 ? 0 : std::max(of, printed));

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "printer/printer_port.h"
+#include "printer/printer_trouble_text.h"
 #include "screen/screen.h"
 #include "settings/print_settings.h"
 
@@ -18,6 +19,8 @@ constexpr int kBoxColumn = 21;
 constexpr int kBoxRow = 10;
 constexpr int kBoxWidth = 38;
 constexpr ColourIndex kBoxColour = 10;
+// Under the box, in its width and colour: the port and why it is not ready.
+constexpr int kReasonRow = 15;
 
 constexpr std::array<const char*, 5> kBoxRows = {
     "╔════════════════════════════════════╗", "║     Принтер не готов к работе.     ║",
@@ -25,24 +28,19 @@ constexpr std::array<const char*, 5> kBoxRows = {
     "╚════════════════════════════════════╝",
 };
 
+// The reason centred in the box's width.
+std::string ReasonRow() {
+  const std::string reason = platform::Utf8ToCp866(PrinterTroubleText(
+      platform::PrinterTroubleOf(PrintSettings.PrinterPort), static_cast<std::size_t>(kBoxWidth)));
+  const std::size_t left = (static_cast<std::size_t>(kBoxWidth) - reason.size()) / 2;
+  std::string row(left, ' ');
+  row += reason;
+  row.resize(static_cast<std::size_t>(kBoxWidth), ' ');
+  return row;
+}
+
 // Without a screen the printer is tried again after this long.
 constexpr int kRetryWithoutScreen_ms = 5000;
-
-// Status bits of the BIOS printer service.
-constexpr std::uint8_t kNotBusy = 0x80;
-constexpr std::uint8_t kOutOfPaper = 0x20;
-constexpr std::uint8_t kSelected = 0x10;
-constexpr std::uint8_t kIoError = 0x08;
-constexpr std::uint8_t kTimeOut = 0x01;
-
-std::string ReasonOf(std::uint8_t status) {
-  if ((status & kOutOfPaper) != 0) return "out of paper";
-  if ((status & kIoError) != 0) return "I/O error: no printer, or it cannot be written to";
-  if ((status & kTimeOut) != 0) return "time-out";
-  if ((status & kNotBusy) == 0) return "busy: it does not take the bytes";
-  if ((status & kSelected) == 0) return "off line";
-  return "not ready";
-}
 
 std::string PortName() {
   const int port = PrintSettings.PrinterPort;
@@ -51,13 +49,14 @@ std::string PortName() {
              : "LPT" + std::to_string(port + 1);
 }
 
-// No one sees a box: one line says what is wrong (again only when the reason
-// changes), and the printer is tried again after a pause. Only a
+// No one sees a box: one line says what is wrong (again only when the
+// reason changes), and the printer is tried again after a pause. Only a
 // termination signal (Ctrl+C) ends the waiting, through the console's delay.
 bool RetryWithoutScreen() {
-  const std::string line = PortName() + ": the printer is not ready (" +
-                           ReasonOf(platform::BiosPrinterStatus(PrintSettings.PrinterPort)) +
-                           "); trying again every 5 seconds, Ctrl+C gives up";
+  platform::PrinterTrouble trouble = platform::PrinterTroubleOf(PrintSettings.PrinterPort);
+  trouble.waiting_bytes = 0;  // the count changes while the reason stays
+  const std::string line = platform::DescribePrinterTrouble(trouble) +
+                           "; not ready, trying again every 5 seconds (Ctrl+C gives up)";
   if (line != PrinterPort.NotReadyNotice) {
     platform::Notice(line);
     PrinterPort.NotReadyNotice = line;
@@ -81,6 +80,7 @@ bool AskRetryWhenNotReady() {
   for (std::size_t i = 0; i < kBoxRows.size(); ++i)
     WriteText(kBoxColumn, kBoxRow + static_cast<int>(i), kBoxWidth, 1,
               platform::Utf8ToCp866(kBoxRows[i]), kBoxColour);
+  WriteText(kBoxColumn, kReasonRow, kBoxWidth, 1, ReasonRow(), kBoxColour);
   std::uint8_t key = platform::ReadKey();
   RestoreScreen(image);
   // A key already waiting replaces the first: of an extended key, the scan

@@ -46,7 +46,10 @@ mkfifo "$work/lp0"
 "$verstak_print" "${options[@]}" --port LPT2 "$work/text.txt" 2>"$work/later.log" &
 job=$!
 pids+=("$job")
-wait_for "$work/later.log" "verstak-print: LPT2: the printer is not ready ("
+wait_for "$work/later.log" "; not ready, trying again every 5 seconds (Ctrl+C gives up)"
+# The device is named from the home folder, which is $work here.
+grep -q "^verstak-print: LPT2: ~/lp0: cannot open" "$work/later.log" ||
+  fail "the notice does not name the port, its device and the reason"
 cat "$work/lp0" >"$work/received.prn" &
 pids+=("$!")
 status=0
@@ -67,7 +70,7 @@ pids+=("$reader")
 "$verstak_print" "${options[@]}" --port LPT2 "$work/text.txt" 2>"$work/stuck.log" &
 job=$!
 pids+=("$job")
-wait_for "$work/stuck.log" "verstak-print: LPT2: the printer is not ready (busy"
+wait_for "$work/stuck.log" "verstak-print: LPT2: ~/lp0 is busy; not ready, trying again every 5 seconds"
 kill -INT "$job"
 status=0
 wait "$job" || status=$?
