@@ -4,12 +4,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace cli {
 namespace {
 
-constexpr std::uint8_t kIoError = 0x08;
 // The composer hands over a line's pieces one by one; they are written in
 // pieces of this size, and the rest when the port is idle or finished.
 constexpr std::size_t kBufferBytes = 128 * 1024;
@@ -32,6 +32,7 @@ class OutputSink : public platform::PrinterSink {
       lost_ += count;
       return count;
     }
+    if (failed_) return 0;
     std::size_t taken = 0;
     while (taken < count) {
       if (buffer_.size() == kBufferBytes && !Flush()) break;
@@ -42,17 +43,28 @@ class OutputSink : public platform::PrinterSink {
     return closed_ ? count : taken;
   }
 
-  // A failed write is tried again at every status reading.
-  std::uint8_t StatusFlags() override {
-    if (error_.empty()) return 0;
-    return Flush() ? 0 : kIoError;
+  // A write that failed (a full disk) fails the sink: the port keeps the
+  // bytes, those of the buffer given back in front of them, until a retry.
+  bool Failed() override { return failed_; }
+  platform::PrinterTrouble Trouble() override {
+    platform::PrinterTrouble trouble;
+    trouble.target = name_;
+    if (failed_) {
+      trouble.fault = platform::PrinterFault::kWriteFailed;
+      trouble.error_number = error_number_;
+    }
+    return trouble;
+  }
+  void Retry() override { failed_ = false; }
+  std::vector<std::uint8_t> TakeBack() override { return std::exchange(buffer_, {}); }
+
+  void Idle() override {
+    if (!failed_) Flush();
   }
 
-  void Idle() override { Flush(); }
-
   void Finish() override {
-    Flush();
-    if (fd_ > STDERR_FILENO && ::close(fd_) != 0 && error_.empty()) error_ = std::strerror(errno);
+    if (!failed_) Flush();
+    if (fd_ > STDERR_FILENO) ::close(fd_);
     fd_ = -1;
   }
 
@@ -62,15 +74,14 @@ class OutputSink : public platform::PrinterSink {
              " bytes of printer output did not reach it";
     }
     if (!buffer_.empty()) {
-      return name_ + ": " + error_ + "; the last " + std::to_string(buffer_.size()) +
-             " bytes of printer output were not written";
+      return name_ + ": " + std::strerror(error_number_) + "; the last " +
+             std::to_string(buffer_.size()) + " bytes of printer output were not written";
     }
-    if (!error_.empty()) return name_ + ": " + error_;
     return "";
   }
 
  private:
-  // Writes the buffer; false while it cannot be (the reason kept).
+  // Writes the buffer; false when it could not be (the sink has failed).
   bool Flush() {
     std::size_t written = 0;
     while (written < buffer_.size() && fd_ >= 0) {
@@ -84,13 +95,13 @@ class OutputSink : public platform::PrinterSink {
         break;
       }
       if (put <= 0) {
-        error_ = std::strerror(put < 0 ? errno : ENOSPC);
+        error_number_ = put < 0 ? errno : ENOSPC;
+        failed_ = true;
         break;
       }
       written += static_cast<std::size_t>(put);
     }
     buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(written));
-    if (buffer_.empty()) error_.clear();
     return buffer_.empty();
   }
 
@@ -98,8 +109,9 @@ class OutputSink : public platform::PrinterSink {
   std::string name_;
   std::vector<std::uint8_t> buffer_;
   bool closed_ = false;
+  bool failed_ = false;
+  int error_number_ = 0;
   std::uint64_t lost_ = 0;
-  std::string error_;
 };
 
 }  // namespace

@@ -9,10 +9,11 @@
 namespace cli {
 
 // Writes every byte in order (gathered into large writes, the rest written
-// when the port is idle or finished), waiting as long as the reader needs. A write
-// that fails (a full disk) leaves the port not ready with the reason kept,
-// so the bytes are tried again; a reader that has gone away (a closed pipe)
-// takes nothing more, and the summary tells how much did not reach it.
+// when the port is idle or finished), waiting as long as the reader needs. A
+// write that fails (a full disk) fails the sink with its reason: the port
+// keeps the bytes not written until a retry. A reader that has gone away (a
+// closed pipe) takes nothing more, and the summary tells how much did not
+// reach it.
 // `name` names the output in the lines for standard error.
 std::unique_ptr<platform::PrinterSink> MakeOutputSink(int fd, const std::string& name);
 // True when some sink of MakeOutputSink lost bytes to a closed reader.
