@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# verstak-print on a port whose printer is not ready: one line on standard
-# error names the port and the reason, the printer is tried again every 5
+# verstak-print on a port whose printer is not ready, and on a full disk:
+# one line on standard error names the port and the reason, the printer is
+# tried again every 5
 # seconds and gets the whole job once it is there; Ctrl+C gives up, exit 1,
 # and what the printer did not take is kept.
 # Usage: not_ready_test.sh VERSTAK_PRINT
@@ -86,3 +87,20 @@ sent=$(sed -n 's/^LPT2: \([0-9]*\) bytes sent to .*/\1/p' "$work/stuck.log")
 kept_size=$(stat -c %s "$kept")
 cmp -i "$sent:0" -n "$kept_size" "$work/expected.prn" "$kept" >&2 ||
   fail "the kept bytes are not those after the $sent bytes sent"
+
+# A full disk under -o: the same notice with the reason, and Ctrl+C keeps
+# what was not written, from the job's first byte.
+rm -f "$kept"
+"$verstak_print" "${options[@]}" -o /dev/full "$work/text.txt" 2>"$work/full.log" &
+job=$!
+pids+=("$job")
+wait_for "$work/full.log" \
+  "verstak-print: LPT1: /dev/full: No space left on device; not ready, trying again every 5 seconds"
+kill -INT "$job"
+status=0
+wait "$job" || status=$?
+[ "$status" -eq 1 ] || fail "Ctrl+C on a full disk gave status $status, not 1"
+kept=$XDG_DATA_HOME/verstak/LPT1.undelivered.prn
+[ -s "$kept" ] || fail "nothing was kept of the job on a full disk"
+cmp -n "$(stat -c %s "$kept")" "$kept" "$work/expected.prn" >&2 ||
+  fail "the kept bytes are not the start of the job"
