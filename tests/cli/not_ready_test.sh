@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # verstak-print on a port whose printer is not ready, and on a full disk:
 # one line on standard error names the port and the reason, the printer is
-# tried again every 5
-# seconds and gets the whole job once it is there; Ctrl+C gives up, exit 1,
-# and what the printer did not take is kept.
+# tried again every 5 seconds and gets the whole job once it is there;
+# Ctrl+C gives up, exit 1, and what the printer did not take is kept.
 # Usage: not_ready_test.sh VERSTAK_PRINT
 set -euo pipefail
 verstak_print=$1
