@@ -8,9 +8,11 @@
 #include <set>
 #include <string>
 
-#include "tests/vprinter/stream_bytes.h"
+#include "tests/support/printer_stream.h"
 
 namespace vprinter_test {
+
+using namespace printer_stream;
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,18 +41,18 @@ class VirtualSinkTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  static void Send(platform::PrinterSink& sink, const Stream& bytes) {
+  static void Send(platform::PrinterSink& sink, const Bytes& bytes) {
     ASSERT_EQ(sink.Accept(bytes.data(), bytes.size()), bytes.size());
   }
 
   fs::path dir_;
 };
 
-const auto dot_line = reset + BitImage('L', Bytes({0xFF})) + new_line;
+const auto dot_line = reset + BitImage('L', Codes({0xFF})) + new_line;
 
 TEST_F(VirtualSinkTest, KeepsTheRawStreamAndWritesEachFinishedSheet) {
   auto sink = vprinter::MakeVirtualPrinterSink(dir_.string(), 0);
-  Send(*sink, dot_line + Bytes({FF}) + dot_line + Bytes({FF}));
+  Send(*sink, dot_line + Codes({FF}) + dot_line + Codes({FF}));
   EXPECT_EQ(Images().size(), 2u) << "the directory is created and both sheets are written";
   sink->Finish();
   EXPECT_EQ(Images().size(), 2u) << "no sheet in progress at the end";
@@ -82,7 +84,7 @@ TEST_F(VirtualSinkTest, SheetInProgressIsWrittenWhenIdleAndCompletedLater) {
   EXPECT_EQ(name.rfind("LPT2-", 0), 0u) << name;
   const auto first_size = fs::file_size(dir_ / name);
 
-  Send(*sink, Repeat(dot_line, 30) + Bytes({FF}));
+  Send(*sink, Repeat(dot_line, 30) + Codes({FF}));
   EXPECT_EQ(Images(), std::set<std::string>{name}) << "the same sheet, finished, in the same file";
   EXPECT_NE(fs::file_size(dir_ / name), first_size);
   sink->Finish();
@@ -93,7 +95,7 @@ TEST_F(VirtualSinkTest, SheetInProgressIsWrittenWhenIdleAndCompletedLater) {
 TEST_F(VirtualSinkTest, LaterRunsNeverOverwriteEarlierSheets) {
   for (int run = 0; run < 3; ++run) {
     auto sink = vprinter::MakeVirtualPrinterSink(dir_.string(), 0);
-    Send(*sink, dot_line + Bytes({FF}));
+    Send(*sink, dot_line + Codes({FF}));
     sink->Finish();
   }
   EXPECT_EQ(Images().size(), 3u);
@@ -104,7 +106,7 @@ TEST_F(VirtualSinkTest, UnwritableDirectoryTakesNothingAndSaysWhy) {
   fs::create_directories(dir_);
   std::ofstream(dir_ / "file") << "x";
   auto sink = vprinter::MakeVirtualPrinterSink((dir_ / "file" / "sub").string(), 0);
-  const Stream bytes = dot_line;
+  const Bytes bytes = dot_line;
   EXPECT_EQ(sink->Accept(bytes.data(), bytes.size()), 0u) << "the port stays not ready";
   sink->Finish();
   EXPECT_NE(sink->Summary().find("LPT1.prn"), std::string::npos) << sink->Summary();
