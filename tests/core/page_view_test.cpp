@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "reader_fixture.h"
 #include "tests/support/attribute_map.h"
+#include "tests/support/reader_fixture.h"
 
 namespace reader_test {
 namespace {
