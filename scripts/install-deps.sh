@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake make g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev libpng-dev zlib1g-dev libfreetype-dev tmux locales cups cups-client
-          libcups2-dev)
+          libcups2-dev python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
