@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/startup.h"
+#include "platform/scripted.h"
 #include "run_command.h"
+#include "settings/print_settings.h"
 
 namespace {
 
@@ -175,6 +178,44 @@ TEST_F(BehaviourTest, PreviewWritesTheSheetsOfTheVirtualPrinter) {
   std::ifstream raw(preview / "LPT1.prn", std::ios::binary);
   const std::string kept{std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>()};
   EXPECT_TRUE(kept == stream);
+}
+
+// The saved settings are read from the program's folder, as the interactive
+// program reads them, and each option overrides its own.
+TEST_F(BehaviourTest, SavedSettingsAreReadAndOptionsOverrideThem) {
+  namespace scripted = platform::scripted;
+  scripted::Start("");
+  const fs::path drive = scripted::MountTempDrive('C');
+  ASSERT_EQ(scripted::Run([] {
+              StartUp();
+              PrintSettings.Font = 4;         // typewriter
+              PrintSettings.FontVariant = 6;  // dense, double strike
+              PrintSettings.LinesPerSheet = 20;
+              SaveSettings();
+            }),
+            0);
+  const fs::path program_folder = home_ / "bin";
+  fs::create_directories(program_folder);
+  const fs::path program = program_folder / "verstak-print";
+  fs::copy_file(VERSTAK_PRINT, program);
+  fs::copy_file(drive / "Verstak.ini", program_folder / "Verstak.ini");
+  const fs::path file = Write("a.txt", Lines(30));
+  const std::vector<std::string> environment = {"HOME=" + home_.string(),
+                                                "XDG_CONFIG_HOME=" + (home_ / "config").string()};
+  const auto run = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), program.string());
+    arguments.push_back(file.string());
+    const CommandResult result = RunCommand(arguments, environment);
+    EXPECT_EQ(result.status, 0) << result.standard_error;
+    return result.standard_output;
+  };
+  const std::string saved = run({});
+  const std::string saved_beautiful = run({"--font", "beautiful"});
+  fs::remove(program_folder / "Verstak.ini");
+  EXPECT_NE(run({}), saved);  // without the file: the start-up defaults
+  EXPECT_EQ(run({"--font", "typewriter", "--size", "12", "--double", "--lines", "20"}), saved);
+  EXPECT_EQ(run({"--font", "beautiful", "--size", "12", "--double", "--lines", "20"}),
+            saved_beautiful);
 }
 
 TEST_F(BehaviourTest, HelpDescribesEveryOption) {
