@@ -15,7 +15,6 @@
 #include "core/print_job.h"
 #include "core/startup.h"
 #include "platform/console/front_end.h"
-#include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "printer/font_byte.h"
