@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/text_encoding.h"
 
 namespace platform {
 
@@ -49,6 +52,9 @@ struct MachineConfig {
   std::string printer_specs[3] = {"virtual:~/.local/share/verstak/printout", "file:~/lpt2.prn",
                                   "command:lp -d dotmatrix -o raw"};
   Adapter adapter = Adapter::kAuto;
+  // [text] encoding: the encoding of every text file, recognised when empty
+  // ("auto").
+  std::optional<text::Encoding> text_encoding;
 };
 
 // Reads the machine configuration ($VERSTAK_MACHINE, else
@@ -74,6 +80,12 @@ std::unique_ptr<PrinterSink> MakeSink(const std::string& spec, int printer, std:
 using VirtualSinkFactory =
     std::function<std::unique_ptr<PrinterSink>(const std::string& host_directory, int printer)>;
 void SetVirtualSinkFactory(VirtualSinkFactory factory);
+// The encoding text files are read in (platform::dos::OpenText); empty:
+// recognised for each file.
+void SetTextEncoding(std::optional<text::Encoding> encoding);
+// The lines for standard error after the program: one per text file that was
+// read in another encoding, with the characters that had no equivalent.
+std::vector<std::string> TextSummaries();
 // The program's own path as the environment block reports it (DOS style).
 void SetProgramPath(const std::string& dos_path);
 // Lets idle sinks finish their work (called at refresh points and on exit).
