@@ -100,8 +100,11 @@ char ReadDeviceKey() {
     if (key == 13) {
       result = 'R';
     } else if (key != 0) {
-      if (PrintSettings.CurrentDevice == kFreeDevice && key >= 'A' && key <= 'Z') {
-        TypeFreeDriveLetter(key);
+      // Either case: a terminal cannot tell Shift from Caps Lock, and the
+      // help promises that case does not matter here.
+      const std::uint8_t letter = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+      if (PrintSettings.CurrentDevice == kFreeDevice && letter >= 'A' && letter <= 'Z') {
+        TypeFreeDriveLetter(letter);
       }
     } else {
       const std::uint8_t scan = platform::KeyPressed() ? platform::ReadKey() : 0;
