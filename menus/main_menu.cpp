@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "dialogs/help.h"
 #include "dialogs/settings_screen.h"
@@ -20,6 +21,8 @@
 #include "screen/window.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
+
+MainMenuState MainMenuData;
 
 namespace {
 
@@ -277,7 +280,7 @@ MenuChoice MainMenu() {
   PushColours();
   SetPalette();
   DrawWindow(1, 1, 80, 25, kPlain, "");
-  int item = kFileChoice;
+  int item = std::exchange(MainMenuData.FileJustChosen, false) ? kFont : kFileChoice;
   DrawFixedText();
   DrawValues();
   ScreenImageBuffer menu_image{};

@@ -103,6 +103,12 @@ const std::vector<std::string>& PrinterPortSummaries();
 // a port's sink cannot be made.
 bool BootMachine(const MachineConfig& config, std::string& error);
 
+// Starts the program with a host file chosen (`verstak FILE`): the drive it
+// lies on becomes current, its folder that drive's current directory, and
+// the program finds it as NamedStartFile. False with a message naming the
+// file when it does not exist, is not a regular file or lies on no drive.
+bool ChooseStartFile(const std::string& host_path, std::string& error);
+
 // Runs a program on the machine and returns its exit code: Exit(n) gives n,
 // a normal return gives 0.
 int RunOnMachine(const std::function<void()>& program);

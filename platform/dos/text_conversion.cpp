@@ -111,13 +111,16 @@ std::string_view NearestEquivalent(char32_t ch) {
 }
 
 struct Cp866Converter::Iconv {
-  iconv_t cd;
+  explicit Iconv(iconv_t descriptor) : cd(descriptor) {}
   ~Iconv() { ::iconv_close(cd); }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+  iconv_t cd;
 };
 
 Cp866Converter::Cp866Converter(Encoding from) : from_(from) {
   if (from == Encoding::kUtf8) {
-    iconv_ = std::make_unique<Iconv>(Iconv{OpenIconv("CP866", "UTF-8")});
+    iconv_ = std::make_unique<Iconv>(OpenIconv("CP866", "UTF-8"));
     return;
   }
   for (int byte = 0; byte < 0x80; ++byte)
