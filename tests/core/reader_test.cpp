@@ -423,6 +423,31 @@ TEST_F(ReaderTest, AFileOfOneByteIsItsOneCharacter) {
   EXPECT_EQ(PageText(1), (std::vector<std::string>{"x", B}));
 }
 
+TEST_F(ReaderTest, ATextInAnotherEncodingIsConvertedWithTheWaitMessage) {
+  // "Съешь ещё" in UTF-8, LF line ends; the message stays until the view
+  // clears the screen.
+  std::string text;
+  for (int i = 0; i < 28; ++i)
+    text += "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C \xD0\xB5\xD1\x89\xD1\x91\n";
+  WriteFile("UTF8.TXT", text);
+  ASSERT_EQ(Open("UTF8.TXT", 5), 0);
+  EXPECT_EQ(
+      scripted::ScreenRow(12),
+      std::string(22, ' ') + "П О Д О Ж Д И Т Е   Н Е М Н О Г О . . . " + std::string(18, ' '));
+  const std::string line = Cp("Съешь ещё");
+  EXPECT_EQ(PageText(1), std::vector<std::string>(5, line));
+  LoadPage(1);
+  SkipToPage(kSearchPageLimit);
+  EXPECT_EQ(PageText(TextReader.CurrentPage + 1),
+            (std::vector<std::string>{line, line, line, " ", B}));
+
+  // A text in code page 866 shows no message.
+  StartMachine("");
+  WriteFile("CP866.TXT", CrLfLines({line}));
+  ASSERT_EQ(Open("CP866.TXT", 5), 0);
+  EXPECT_EQ(scripted::ScreenRow(12), std::string(80, ' '));
+}
+
 TEST_F(ReaderTest, OpeningStartsAFreshIndex) {
   WriteFile("A.TXT", CrLfLines(NumberedLines(20)));
   WriteFile("B.TXT", CrLfLines({"other"}));
