@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
+#include "platform/program_state.h"
 #include "printer/font_byte.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -23,6 +24,9 @@
 #include "settings/print_settings.h"
 
 MainMenuState MainMenuData;
+namespace {
+const platform::StateReset kResetMainMenu{ResetMainMenu};
+}  // namespace
 
 namespace {
 
