@@ -33,8 +33,10 @@ std::optional<Encoding> EncodingOfName(std::string_view name);
 std::string_view DisplayName(Encoding encoding);
 
 // Recognition looks at the leading sample of a text: its first
-// kRecognitionSample bytes, or the whole text when it is shorter.
-inline constexpr std::size_t kRecognitionSample = std::size_t{1} << 20;
+// kRecognitionSample bytes, or the whole text when it is shorter. (Small
+// enough for the heap to serve without raising the size from which it maps
+// memory of its own, which would keep freed buffers resident.)
+inline constexpr std::size_t kRecognitionSample = std::size_t{64} << 10;
 
 // The encoding of a text from its leading sample; `whole_text` says that the
 // sample is the whole text (else a character cut at its end is no fault).

@@ -21,7 +21,11 @@
 namespace platform::dos {
 namespace {
 
-constexpr std::size_t kConversionChunk = std::size_t{1} << 20;
+// Read and converted a piece at a time, below the size from which the heap
+// maps memory of its own (see kRecognitionSample).
+constexpr std::size_t kConversionChunk = std::size_t{64} << 10;
+// The program is told how the conversion goes after every megabyte.
+constexpr std::uint64_t kProgressBytes = std::uint64_t{1} << 20;
 
 // Closes a host descriptor when it goes out of scope, unless released.
 class HostFile {
@@ -169,7 +173,7 @@ int OpenText(const std::string& name, Handle& handle,
     if (!WriteAll(target.get(), out, error_number))
       return fail(kWriteFault,
                   "no room for its conversion in " + folder + ": " + std::strerror(error_number));
-    if (while_converting) while_converting();
+    if (while_converting && offset % kProgressBytes == 0) while_converting();
   }
   out.clear();
   converter.End(out);

@@ -181,7 +181,7 @@ TEST_F(DosTest, TextFilesReadAsCodePage866) {
   const int descriptors = OpenDescriptors();
   ASSERT_EQ(OpenText("utf8.txt", handle, count_calls), 0);
   EXPECT_EQ(ReadWhole(handle), cp866);
-  EXPECT_GE(calls, 2);  // before converting and after its chunk
+  EXPECT_EQ(calls, 1);  // before converting; again only after a megabyte
   // The converted text has no name in any folder, and goes with the handle.
   EXPECT_EQ(OpenDescriptors(), descriptors + 1);
   Close(handle);
