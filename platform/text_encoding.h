@@ -10,7 +10,8 @@
 //   std::string out;
 //   while (read a chunk) { stream.Put(chunk, out); write out; out.clear(); }
 //   stream.End(out); write out;
-//   // stream.Source(), stream.Unmatched() for the summary
+//   if (stream.Source() != Encoding::kCp866)
+//     report ConversionSummary(name, *stream.Source(), stream.Unmatched());
 #pragma once
 
 #include <array>
@@ -31,6 +32,10 @@ enum class Encoding { kCp866, kUtf8, kWindows1251, kKoi8r };
 std::optional<Encoding> EncodingOfName(std::string_view name);
 // How a summary names it: "code page 866", "UTF-8", "Windows-1251", "KOI8-R".
 std::string_view DisplayName(Encoding encoding);
+// The line for standard error about a text read in another encoding:
+// "verstak: NAME was read as UTF-8; 2 characters with no code page 866
+// equivalent became "?"".
+std::string ConversionSummary(const std::string& name, Encoding from, std::uint64_t unmatched);
 
 // Recognition looks at the leading sample of a text: its first
 // kRecognitionSample bytes, or the whole text when it is shorter. (Small

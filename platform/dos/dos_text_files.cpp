@@ -200,18 +200,13 @@ void SetTextEncoding(std::optional<text::Encoding> encoding) {
 std::vector<std::string> TextSummaries() {
   std::vector<std::string> lines;
   for (const auto& text : dos::DosData.converted_texts) {
-    std::string line = "verstak: " + text.host_path;
-    const std::string from(text::DisplayName(text.from));
-    if (!text.failure.empty()) {
-      line += " is in " + from + " and could not be read: " + text.failure;
+    if (text.failure.empty()) {
+      lines.push_back(text::ConversionSummary(text.host_path, text.from, text.unmatched));
     } else {
-      line += " was read as " + from + "; ";
-      line += text.unmatched == 0 ? std::string("every character had a code page 866 equivalent")
-                                  : std::to_string(text.unmatched) +
-                                        (text.unmatched == 1 ? " character" : " characters") +
-                                        " with no code page 866 equivalent became \"?\"";
+      lines.push_back("verstak: " + text.host_path + " is in " +
+                      std::string(text::DisplayName(text.from)) +
+                      " and could not be read: " + text.failure);
     }
-    lines.push_back(line);
   }
   return lines;
 }

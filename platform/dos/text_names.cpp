@@ -1,4 +1,6 @@
 // The names of the text encodings.
+#include <string>
+
 #include "platform/text_encoding.h"
 
 namespace platform::text {
@@ -27,6 +29,13 @@ std::string_view DisplayName(Encoding encoding) {
       break;
   }
   return "code page 866";
+}
+
+std::string ConversionSummary(const std::string& name, Encoding from, std::uint64_t unmatched) {
+  std::string line = "verstak: " + name + " was read as " + std::string(DisplayName(from)) + "; ";
+  if (unmatched == 0) return line + "every character had a code page 866 equivalent";
+  return line + std::to_string(unmatched) + (unmatched == 1 ? " character" : " characters") +
+         " with no code page 866 equivalent became \"?\"";
 }
 
 }  // namespace platform::text
