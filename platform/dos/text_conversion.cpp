@@ -44,6 +44,22 @@ bool IsContinuation(std::uint8_t byte) {
   return (byte & 0xC0) == 0x80;
 }
 
+// The bytes are the start of a valid UTF-8 character cut short: a lead byte
+// and fewer continuation bytes than it needs, each in the range it allows.
+bool IsCutCharacter(std::string_view bytes) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  const std::size_t length = Utf8Length(lead);
+  if (length == 1 || bytes.size() >= length) return false;
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    if (!IsContinuation(byte)) return false;
+    if (i == 1 && ((lead == 0xE0 && byte < 0xA0) || (lead == 0xED && byte > 0x9F) ||
+                   (lead == 0xF0 && byte < 0x90) || (lead == 0xF4 && byte > 0x8F)))
+      return false;
+  }
+  return true;
+}
+
 struct Equivalent {
   char32_t ch;
   std::string_view text;
@@ -227,12 +243,12 @@ void Cp866Converter::PutUtf8(std::span<const std::uint8_t> bytes, std::string& o
     std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), kCp866NoBreakSpace,
                  ' ');
     if (result != static_cast<std::size_t>(-1)) break;
-    if (error == EINVAL) {
+    if (error == EINVAL && IsCutCharacter(std::string_view(in, in_left))) {
       // A character cut at the chunk's end.
       cut_.assign(in, in_left);
       break;
     }
-    if (error != EILSEQ) continue;  // E2BIG cannot happen; go on
+    if (error != EILSEQ && error != EINVAL) continue;  // E2BIG cannot happen; go on
     // A character code page 866 lacks, or an invalid byte.
     std::size_t pos = 0;
     const std::string_view rest(in, in_left);
