@@ -210,7 +210,9 @@ void Cp866Converter::PutUtf8(std::span<const std::uint8_t> bytes, std::string& o
     std::string alone;
     alone.swap(cut_);
     if (alone.size() < needed) {
-      // Cut short by a byte that cannot go on with it: each byte is invalid.
+      // Cut short by a byte that cannot go on with it: each byte is invalid
+      // (and the text did not start with a byte-order mark).
+      at_start_ = false;
       out.append(alone.size(), '?');
       unmatched_ += alone.size();
     } else {

@@ -158,6 +158,7 @@ TEST(TextConversionTest, EveryCharacterBecomesItsCodeOrItsNearestEquivalent) {
       {"dashes and minus", Encoding::kUtf8, "а–б—в−г‐д", "а-б-в-г-д", 0},
       {"ellipsis and blanks", Encoding::kUtf8, "да…\u00A0нет\u2009!", "да... нет !", 0},
       {"none: one ? each", Encoding::kUtf8, "a€b😀c中文", "a?b?c??", 4},
+      {"a mark after the start of one", Encoding::kUtf8, "\xEF\xBB\xEF\xBB\xBF", "???", 3},
       // F7h leads no character: it is one invalid byte even at a chunk's end.
       {"a lead of no character", Encoding::kUtf8, "\xF7\xDB", "??", 2},
       {"invalid bytes", Encoding::kUtf8, "a\xFF\xC3(b\xE2\x82",
