@@ -124,7 +124,7 @@ make_utf8_text "$work/UTF8-1G.TXT" 1073741824
 rm -f "$work/UTF8-1G.TXT"
 
 echo "== the virtual printer" >&2
-"$build/bench_vprinter" --benchmark_filter=BM_PrintAndWriteSheet --benchmark_format=json \
+"$b/bench_vprinter" --benchmark_filter=BM_PrintAndWriteSheet --benchmark_format=json \
   --benchmark_out="$results/vprinter.json" --benchmark_out_format=json >/dev/null
 
 echo "== the program on a pseudo-terminal" >&2

@@ -17,10 +17,8 @@
 std::string StartDirectory;
 
 namespace {
-const platform::StateReset kResetStartDirectory{[] { StartDirectory.clear(); }};
-}  // namespace
 
-namespace {
+const platform::StateReset kResetStartDirectory{[] { StartDirectory.clear(); }};
 
 constexpr std::uint8_t kNoTextMode = 255;
 constexpr int kFreeDevice = 4;                 // the device row's "?:"
