@@ -24,10 +24,9 @@ bool Open(const std::string& host_path, bool as_text) {
   platform::dos::Handle file = platform::dos::kNoHandle;
   std::uint64_t size = 0;
   const std::string name = path.filename().string();
-  const int error = as_text ? platform::dos::OpenText(name, file, nullptr)
-                            : platform::dos::Open(name, file);
-  if (error != 0 ||
-      platform::dos::FileSize(file, size) != 0) {
+  const int error =
+      as_text ? platform::dos::OpenText(name, file, nullptr) : platform::dos::Open(name, file);
+  if (error != 0 || platform::dos::FileSize(file, size) != 0) {
     std::fprintf(stderr, "cannot open %s\n", host_path.c_str());
     return false;
   }
