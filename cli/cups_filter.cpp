@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
   } else {
     request.inputs.push_back("-");
   }
-  const int status = cli::RunPrintRequest(request, kErrorPrefix, cli::MachineKind::kBare);
+  const int status = cli::RunPrintRequest(request, kErrorPrefix, cli::MachineKind::kBare,
+                                          "WARNING: verstak-cups-filter");
   if (!spooled.empty()) ::unlink(spooled.c_str());
   return status;
 }

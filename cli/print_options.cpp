@@ -222,6 +222,7 @@ bool TakeValue(Option option, const std::string& value, PrintRequest& request, b
       return true;
     }
     case Option::kEncoding:
+      request.encoding_given = true;
       return ParseEncoding(value, request.encoding, error);
     case Option::kSheets:
       return ParseSheets(value, request.sheets, error);

@@ -38,6 +38,9 @@ enum class Output {
 
 struct PrintRequest {
   SettingOverrides settings;
+  // Given: the encoding of every input (kAuto: recognised for each);
+  // otherwise as the machine configuration's [text] encoding says.
+  bool encoding_given = false;
   Encoding encoding = Encoding::kAuto;
   SheetRange sheets;
   Output output = Output::kStandardOutput;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "cli/output_sink.h"
 #include "core/print_job.h"
@@ -17,6 +18,7 @@
 #include "platform/console/front_end.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/text_encoding.h"
 #include "printer/font_byte.h"
 #include "printer/printer_port.h"
 #include "reader/text_file.h"
@@ -139,8 +141,7 @@ bool PrintInput(Run& run, const std::string& input) {
       Complain(run, shown + ": has no sheet " + std::to_string(run.request.sheets.First));
       return false;
     case SheetsOutcome::kNotOpened:
-      // Shorter than two bytes: the program opens no such text, and there
-      // is nothing to print.
+      // An empty text: the program opens none, and there is nothing to print.
       if (!open_failed) return false;
       Complain(run, shown + ": could not be opened");
       run.failed = true;
@@ -173,6 +174,22 @@ void PrintAll(Run& run, std::unique_ptr<platform::PrinterSink>& sink) {
       needs_form_feed = PrintInput(run, input);
     }
   }
+}
+
+std::optional<platform::text::Encoding> TextEncodingOf(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::kAuto:
+      return std::nullopt;
+    case Encoding::kCp866:
+      return platform::text::Encoding::kCp866;
+    case Encoding::kUtf8:
+      return platform::text::Encoding::kUtf8;
+    case Encoding::kWindows1251:
+      return platform::text::Encoding::kWindows1251;
+    case Encoding::kKoi8r:
+      return platform::text::Encoding::kKoi8r;
+  }
+  return std::nullopt;
 }
 
 // The machine: drives, ports, the virtual printer's maker.
@@ -241,13 +258,10 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
 
 }  // namespace
 
-int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind) {
+int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
+                    const std::string& notice_program) {
   Run run{request, program};
   run.show_progress = ::isatty(STDERR_FILENO) != 0;
-  if (request.encoding != Encoding::kAuto && request.encoding != Encoding::kCp866) {
-    Complain(run, "--encoding: this build reads code page 866 texts only");
-    return 2;
-  }
   // A reader that goes away gives a failed write, not the end of the process.
   ::signal(SIGPIPE, SIG_IGN);
   std::unique_ptr<platform::PrinterSink> sink;
@@ -256,6 +270,7 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
     if (!sink) return request.output == Output::kStandardOutput ? 2 : 1;
   }
   if (!SetUpMachine(run, kind)) return 2;
+  if (request.encoding_given) platform::SetTextEncoding(TextEncodingOf(request.encoding));
 
   platform::console::StartConsoleWithoutScreen(program);
   platform::console::AddShutdownHook(platform::FinishPrinterPorts);
@@ -277,6 +292,14 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   for (const auto& line : platform::PrinterPortSummaries()) {
     std::fprintf(stderr, "%s\n", line.c_str());
     undelivered |= line.find("did not take") != std::string::npos;
+  }
+  // A text read in another encoding is worth a line only when characters
+  // were lost to "?" or it could not be read at all.
+  for (std::string line : platform::TextSummaries()) {
+    if (line.find("became") == std::string::npos && line.find("could not") == std::string::npos)
+      continue;
+    if (line.starts_with("verstak: ")) line.erase(0, 9);
+    std::fprintf(stderr, "%s: %s\n", notice_program.c_str(), line.c_str());
   }
   if (signal_number != 0 || code != 0 || run.failed || undelivered || OutputWasCutShort()) return 1;
   return 0;

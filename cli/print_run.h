@@ -19,7 +19,9 @@ enum class MachineKind {
 
 // Exit status: 0 printed; 1 an input could not be read, printing was given
 // up, or bytes did not reach the output; 2 the output or the machine
-// configuration is unusable. `program` begins every line on standard error.
-int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind);
+// configuration is unusable. `program` begins every line of a fault on
+// standard error, `notice_program` the lines that are only notices.
+int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
+                    const std::string& notice_program);
 
 }  // namespace cli

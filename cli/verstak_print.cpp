@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
     case cli::ParseResult::kPrint:
       break;
   }
-  return cli::RunPrintRequest(request, kProgram, cli::MachineKind::kConfigured);
+  return cli::RunPrintRequest(request, kProgram, cli::MachineKind::kConfigured, kProgram);
 }

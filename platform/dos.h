@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -23,13 +24,24 @@ inline constexpr Handle kNoHandle = -1;
 // status is not ready.
 int Open(const std::string& name, Handle& handle);
 int Create(const std::string& name, Handle& handle);
-// Standard input, open for reading. A regular file there is an ordinary file;
-// a pipe or a terminal is read as it comes, with the last kStreamKeptBytes
-// bytes kept for a seek back (a seek further back fails with 30, read
-// fault). The size of such a stream is known once it has ended: FileSize
-// waits for its first 4096 bytes; when it ends sooner the size is exact,
-// otherwise it is kUnknownStreamSize, and a read gives fewer bytes than
-// asked for where the stream really ends.
+// Opens a text file for reading as code page 866. A file in another encoding
+// (recognised, or as the machine configuration forces it) is converted
+// first, into a private temporary file that goes when the handle is closed or
+// the program ends in any way; `while_converting` is called before the
+// conversion starts and after every megabyte of it, so that the program can
+// say why it waits. Reads, seeks and the size are then those of the text in
+// code page 866.
+int OpenText(const std::string& name, Handle& handle,
+             const std::function<void()>& while_converting);
+// Standard input, open for reading as a text in code page 866, converted as
+// it comes as OpenText converts a file (recognised from its first
+// text::kRecognitionSample bytes, or as the machine configuration forces
+// it); the summary names it "standard input". It is read as it comes, with
+// the last kStreamKeptBytes bytes kept for a seek back (a seek further back
+// fails with 30, read fault). Its size is known once it has ended: FileSize
+// waits for its first 4096 bytes of text; when it ends sooner the size is
+// exact, otherwise it is kUnknownStreamSize, and a read gives fewer bytes
+// than asked for where the stream really ends.
 inline constexpr std::size_t kStreamKeptBytes = 64 * 1024;
 inline constexpr std::uint64_t kUnknownStreamSize = (std::uint64_t{1} << 62);
 int OpenStandardInput(Handle& handle);

@@ -61,7 +61,15 @@ void ShowFileNotFound() {
   RunFlags.AbortFlag = 1;
 }
 
-// The opening: printer preparation, the reader's parameters, the file opened
+// While a text in another encoding is converted: the wait message, and a
+// look at the keyboard, which shows the screen and lets a termination signal
+// end the run.
+void ShowConversionWait() {
+  WriteText(23, 12, 40, 1, platform::Utf8ToCp866("П О Д О Ж Д И Т Е   Н Е М Н О Г О . . ."), 0);
+  platform::KeyPressed();
+}
+
+// The opening: printer preparation, the reader's parameters, the text opened
 // by `open`, its size taken and its first record read.
 template <typename OpenFunction>
 void OpenText(const OpenFunction& open) {
@@ -85,7 +93,8 @@ void OpenText(const OpenFunction& open) {
     platform::dos::Close(file);
     platform::RunTimeError(error);
   }
-  if (size < 2) {
+  // An empty file has nothing to show; a single byte is a text of its own.
+  if (size == 0) {
     platform::dos::Close(file);
     RunFlags.AbortFlag = 1;
     return;
@@ -97,7 +106,9 @@ void OpenText(const OpenFunction& open) {
 }  // namespace
 
 void OpenTextFile() {
-  OpenText([](platform::dos::Handle& file) { return platform::dos::Open(FileName, file); });
+  OpenText([](platform::dos::Handle& file) {
+    return platform::dos::OpenText(FileName, file, ShowConversionWait);
+  });
 }
 
 void OpenStandardInputText() {

@@ -105,16 +105,26 @@ int ReadAhead(OpenFile& file, std::span<std::uint8_t> buffer, std::size_t& read_
 // bytes too far behind the position are let go.
 int FillStream(OpenFile& file, std::uint64_t end) {
   constexpr std::size_t kPiece = 16 * 1024;
+  std::vector<std::uint8_t> piece(kPiece);
+  std::string text;
   while (!file.stream_ended && file.ahead_offset + file.ahead.size() < end) {
-    const std::size_t had = file.ahead.size();
-    file.ahead.resize(had + kPiece);
     ssize_t got = 0;
     do {
-      got = ::read(file.fd, file.ahead.data() + had, kPiece);
+      got = ::read(file.fd, piece.data(), kPiece);
     } while (got < 0 && errno == EINTR);
-    file.ahead.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got < 0) return ReadError(errno);
-    if (got == 0) file.stream_ended = true;
+    text.clear();
+    if (got == 0) {
+      file.stream_ended = true;
+      file.converter->End(text);
+      const auto from = file.converter->Source();
+      if (from && *from != text::Encoding::kCp866)
+        DosData.converted_texts.push_back(
+            {"standard input", *from, file.converter->Unmatched(), ""});
+    } else {
+      file.converter->Put(std::span(piece.data(), static_cast<std::size_t>(got)), text);
+    }
+    file.ahead.insert(file.ahead.end(), text.begin(), text.end());
   }
   const std::uint64_t keep_from =
       file.position > kStreamKeptBytes ? file.position - kStreamKeptBytes : 0;
@@ -156,8 +166,10 @@ int OpenStandardInput(Handle& handle) {
     ::close(fd);
     return kAccessDenied;
   }
-  if (S_ISREG(info.st_mode)) return AddHandle({.fd = fd, .read_ahead = true}, handle);
-  return AddHandle({.fd = fd, .stream = true}, handle);
+  return AddHandle({.fd = fd,
+                    .stream = true,
+                    .converter = std::make_shared<text::Cp866Stream>(DosData.text_encoding)},
+                   handle);
 }
 
 int Open(const std::string& name, Handle& handle) {

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/dos/host_names.h"
+#include "platform/text_encoding.h"
 
 namespace platform::dos {
 
@@ -35,15 +37,25 @@ struct OpenFile {
   std::uint64_t position = 0;
   std::uint64_t ahead_offset = 0;
   std::vector<std::uint8_t> ahead;
-  // A pipe read as it comes: `ahead` holds its bytes from ahead_offset on,
-  // and stream_ended tells that nothing more will come.
+  // Standard input read as it comes: `ahead` holds its text (in code page
+  // 866, converted as it is read) from ahead_offset on, and stream_ended
+  // tells that nothing more will come.
   bool stream = false;
   bool stream_ended = false;
+  std::shared_ptr<text::Cp866Stream> converter;
 };
 
 struct Search {
   std::vector<SearchRecord> found;
   std::size_t next = 0;
+};
+
+// A text file that was read in another encoding, for the summary.
+struct ConvertedText {
+  std::string host_path;
+  text::Encoding from = text::Encoding::kCp866;
+  std::uint64_t unmatched = 0;  // characters that became "?"
+  std::string failure;          // why it could not be converted, if it could not
 };
 
 struct DosState {
@@ -58,6 +70,9 @@ struct DosState {
   std::uint64_t seek_calls = 0;
   std::uint64_t disk_reset_calls = 0;
   std::uint64_t sector_read_calls = 0;
+  // The encoding of text files: recognised when empty.
+  std::optional<text::Encoding> text_encoding;
+  std::vector<ConvertedText> converted_texts;  // one entry per host file
 };
 extern DosState DosData;
 

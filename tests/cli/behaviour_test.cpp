@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/startup.h"
+#include "platform/cp866.h"
 #include "platform/scripted.h"
 #include "run_command.h"
 #include "settings/print_settings.h"
@@ -178,6 +179,54 @@ TEST_F(BehaviourTest, PreviewWritesTheSheetsOfTheVirtualPrinter) {
   std::ifstream raw(preview / "LPT1.prn", std::ios::binary);
   const std::string kept{std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>()};
   EXPECT_TRUE(kept == stream);
+}
+
+// A text in another encoding prints as its code page 866 form does, from a
+// file and from a pipe alike: UTF-8 recognised, the others as --encoding says.
+TEST_F(BehaviourTest, TextsInOtherEncodingsPrintAsTheirCodePage866Form) {
+  const std::string utf8 = "Привет, мир: hello 42\r\nЁлка и ёж\r\n";
+  const std::string cp866 = platform::Utf8ToCp866(utf8);
+  const std::string expected = Print({Write("cp866.txt", cp866).string()}).standard_output;
+  ASSERT_FALSE(expected.empty());
+  struct Form {
+    std::vector<std::string> options;
+    std::string text;
+  };
+  const std::vector<Form> forms = {
+      {{}, utf8},
+      {{"--encoding", "utf-8"}, "\xEF\xBB\xBF" + utf8},
+      {{"--encoding", "koi8-r"},
+       "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2: hello 42\r\n\xB3\xCC\xCB\xC1 \xC9 \xA3\xD6\r\n"},
+      {{"--encoding", "windows-1251"},
+       "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0: hello 42\r\n\xA8\xEB\xEA\xE0 \xE8 \xB8\xE6\r\n"},
+      {{"--encoding", "cp866"}, cp866},
+  };
+  for (const Form& form : forms) {
+    std::vector<std::string> from_file = form.options;
+    from_file.push_back(Write("other.txt", form.text).string());
+    EXPECT_TRUE(Print(from_file).standard_output == expected) << form.text;
+    std::vector<std::string> from_pipe = form.options;
+    from_pipe.push_back("-");
+    const CommandResult piped = Print(from_pipe, form.text);
+    EXPECT_EQ(piped.status, 0) << piped.standard_error;
+    EXPECT_TRUE(piped.standard_output == expected) << form.text;
+    EXPECT_EQ(piped.standard_error, "");
+  }
+}
+
+// Characters code page 866 lacks are named on standard error, for a pipe as
+// for a file.
+TEST_F(BehaviourTest, CharactersWithoutEquivalentAreCounted) {
+  const std::string text = "Буквы есть, а Ω и ∑ нет\r\n";
+  const CommandResult piped = Print({"-"}, text);
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.standard_error,
+            "verstak-print: standard input was read as UTF-8; 2 characters with no code page 866 "
+            "equivalent became \"?\"\n");
+  const fs::path file = Write("omega.txt", text);
+  EXPECT_EQ(Print({file.string()}).standard_error,
+            "verstak-print: " + file.string() +
+                " was read as UTF-8; 2 characters with no code page 866 equivalent became \"?\"\n");
 }
 
 // The saved settings are read from the program's folder, as the interactive
