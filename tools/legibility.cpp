@@ -22,14 +22,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
 #include "platform/cp866.h"
 #include "platform/machine.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
 #include "printer/preparation.h"
 #include "printer/printer_port.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 
