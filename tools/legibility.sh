@@ -3,7 +3,8 @@
 # tools/legibility/ in every font at 10 and 17 cpi (single strike, the
 # program's default line interval) through the program's composer on an
 # Epson FX, prints them on the virtual printer, reads the first sheet with
-# Tesseract 5 (-l rus+eng --psm 6, the sheet at 300 pixels an inch) and
+# Tesseract 5 (-l rus+eng --psm 6, the sheet as the virtual printer writes
+# it, 240 pixels an inch) and
 # prints a Markdown table of character accuracy: the characters of the
 # expected text matched by the reading (whitespace runs collapsed), over the
 # expected characters.
@@ -52,7 +53,7 @@ read_one() {
   local font=$1 size=$2 text=$3
   local name="$font-$size-$text"
   "$tool" print "$font" "$size" "$root/tools/legibility/$text.txt" "$out/$name.prn"
-  "$render" --dpi-scale 1.25 --name "$name" "$out/$name.prn" "$out" >/dev/null
+  "$render" --name "$name" "$out/$name.prn" "$out" >/dev/null
   OMP_THREAD_LIMIT=1 tesseract "$out/$name-001.png" "$out/$name" -l rus+eng --psm 6 >/dev/null 2>&1
   "$tool" score "$root/tools/legibility/$text.txt" "$out/$name.txt" "$out/$name.tsv" \
     >"$out/$name.score"
