@@ -10,6 +10,7 @@
 #include "dialogs/help.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
+#include "platform/program_state.h"
 #include "reader/text_reader.h"
 #include "screen/number_editor.h"
 #include "screen/screen.h"
@@ -17,7 +18,11 @@
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
-PageViewState PageViewData;
+PageViewerState PageViewer;
+
+namespace {
+const platform::StateReset kReset{ResetPageViewer};
+}  // namespace
 
 namespace {
 
@@ -88,7 +93,7 @@ void SearchSheet() {
   EditNumber(76, 5, 4, text, exit_code, kSearchTextColour, kSearchCursorColour, kSearchCursorColour,
              0);
   const bool cancelled = exit_code == EditExit::kCancelled;
-  if (cancelled) text = std::to_string(PageViewData.PrintedPageNumber);
+  if (cancelled) text = std::to_string(PageViewer.PrintedPageNumber);
 
   std::int64_t target =
       std::max<std::int64_t>(WholeNumber(text) - PrintSettings.PageNumberOffset, 1);
@@ -109,7 +114,7 @@ void SearchSheet() {
 
 // An extended key; its scan code is in LastKey.
 Next ExtendedKey() {
-  switch (PageViewData.LastKey) {
+  switch (PageViewer.LastKey) {
     case platform::kScanF1:
       ShowHelp(kHelpTopic);
       return Next::kWait;
@@ -135,9 +140,9 @@ Next ExtendedKey() {
 }  // namespace
 
 void DrawSheetLabel() {
-  PageViewData.PrintedPageNumber = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
+  PageViewer.PrintedPageNumber = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
   const std::string label =
-      platform::Utf8ToCp866(" Лист ") + RightAligned(PageViewData.PrintedPageNumber, 4);
+      platform::Utf8ToCp866(" Лист ") + RightAligned(PageViewer.PrintedPageNumber, 4);
   // A number too long for the label's place moves the label left.
   const int width = std::max<int>(11, static_cast<int>(label.size()));
   WriteText(81 - width, 5, width, 1, label, kLabelColour);
@@ -179,7 +184,7 @@ void PageView() {
       next = PrintCurrentSheet();
     } else {
       const platform::BiosKey key = platform::ReadBiosKey();
-      PageViewData.LastKey = key.extended() ? key.scan : key.character;
+      PageViewer.LastKey = key.extended() ? key.scan : key.character;
       if (key.extended()) {
         next = ExtendedKey();
       } else if (key.character == '+') {
