@@ -15,6 +15,7 @@
 
 #include "bench/bench_text.h"
 #include "platform/machine.h"
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
@@ -47,14 +48,9 @@ class PrinterSink : public platform::PrinterSink {
 // out: it happens once a job.
 double SecondsPerSheet(int font, int variant, int sheets) {
   vprinter::FxInterpreter printer;
+  platform::ResetProgramState();
   platform::ResetMachine();
   platform::BindPrinterPort(0, std::make_unique<PrinterSink>(printer));
-  ResetPrintSettings();
-  ResetRunFlags();
-  ResetPrinterOutput();
-  ResetComposer();
-  FontBytes = FontByteState{};
-  PrinterPortData = PrinterPortState{};
   PrintSettings.PrinterPort = 0;
   PrintSettings.PrinterType = 0;
   PrintSettings.Font = static_cast<std::int16_t>(font);

@@ -24,6 +24,7 @@
 
 #include "platform/cp866.h"
 #include "platform/machine.h"
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
 #include "printer/preparation.h"
@@ -63,10 +64,9 @@ int Print(const std::string& font_name, const std::string& size, const std::stri
   std::string error;
   std::unique_ptr<platform::PrinterSink> sink = platform::MakeSink("file:" + out_path, 0, error);
   if (!sink) return Fail(error);
+  platform::ResetProgramState();
   platform::ResetMachine();
   platform::BindPrinterPort(0, std::move(sink));
-  ResetPrintSettings();
-  ResetRunFlags();
   PrintSettings.PrinterPort = 0;
   PrintSettings.PrinterType = 0;  // Epson FX: the fast font downloaded
   PrintSettings.Font = static_cast<std::int16_t>(font);
