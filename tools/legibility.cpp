@@ -61,6 +61,8 @@ int Print(const std::string& font_name, const std::string& size, const std::stri
   std::string text;
   if (!ReadFile(text_path, text)) return Fail("cannot read " + text_path);
 
+  // A file: port appends; the stream is to hold this text alone.
+  std::remove(out_path.c_str());
   std::string error;
   std::unique_ptr<platform::PrinterSink> sink = platform::MakeSink("file:" + out_path, 0, error);
   if (!sink) return Fail(error);
