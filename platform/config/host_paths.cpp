@@ -33,6 +33,14 @@ std::string ExpandHome(const std::string& path) {
   return path;
 }
 
+std::string ContractHome(const std::string& path) {
+  const std::string home = HomeDirectory();
+  if (home.size() <= 1 || !path.starts_with(home)) return path;
+  if (path.size() == home.size()) return "~";
+  if (path[home.size()] != '/') return path;
+  return "~" + path.substr(home.size());
+}
+
 std::string ConfigDirectory() {
   return XdgDirectory("XDG_CONFIG_HOME", "/.config");
 }
