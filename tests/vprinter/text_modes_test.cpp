@@ -5,25 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "tests/vprinter/stream_bytes.h"
+#include "tests/support/printer_stream.h"
 #include "vprinter/job_summary.h"
 #include "vprinter/print_time.h"
 #include "vprinter/sheet_png.h"
 #include "vprinter/sheet_probe.h"
 
 namespace vprinter_test {
+
+using namespace printer_stream;
 namespace {
 
 using vprinter::SheetProbe;
 
 // Downloads code 'x' with the top pin in matrix columns 0 and 4, selects the
 // downloaded set, sets the modes and prints the character once.
-Stream OneCharacter(const Stream& modes) {
-  Stream columns(11, 0);
+Bytes OneCharacter(const Bytes& modes) {
+  Bytes columns(11, 0);
   columns[0] = 0x80;
   columns[4] = 0x80;
-  const auto define_x = Bytes({ESC, '&', NUL, 'x', 'x', 0x8B}) + columns;
-  return reset + define_x + downloaded_set + modes + Bytes({'x'});
+  const auto define_x = Codes({ESC, '&', NUL, 'x', 'x', 0x8B}) + columns;
+  return reset + define_x + downloaded_set + modes + Codes({'x'});
 }
 
 std::vector<int> DotsOnRow(const SheetProbe& probe, int row) {
@@ -44,35 +46,35 @@ std::vector<int> DotsOnRow(const SheetProbe& probe, int row) {
 TEST(TextModes, DotPositionsOfEveryMode) {
   struct Case {
     const char* mode;
-    Stream select;
+    Bytes select;
     std::vector<int> dots;  // on the top pin's row
     int cell;
     bool struck_twice;
   } cases[] = {
-      {"pica", Bytes({ESC, '!', 0}), {0, 8}, 24, false},
-      {"elite", Bytes({ESC, '!', 1}), {0, 6}, 20, false},
-      {"elite by ESC M", Bytes({ESC, 'M'}), {0, 6}, 20, false},
-      {"condensed", Bytes({ESC, '!', 4}), {0, 4}, 14, false},
-      {"condensed by SI", Bytes({SI}), {0, 4}, 14, false},
-      {"elite condensed", Bytes({ESC, '!', 5}), {0, 4}, 12, false},
-      {"emphasized", Bytes({ESC, '!', 8}), {0, 2, 8, 10}, 24, false},
-      {"emphasized by ESC E", Bytes({ESC, 'E'}), {0, 2, 8, 10}, 24, false},
-      {"emphasized elite: elite", Bytes({ESC, '!', 9}), {0, 6}, 20, false},
-      {"emphasized condensed: emphasized", Bytes({ESC, '!', 12}), {0, 2, 8, 10}, 24, false},
-      {"emphasized by ESC E, then SI: emphasized", Bytes({ESC, 'E', SI}), {0, 2, 8, 10}, 24, false},
-      {"emphasized elite condensed: elite condensed", Bytes({ESC, '!', 13}), {0, 4}, 12, false},
-      {"double strike", Bytes({ESC, '!', 16}), {0, 8}, 24, true},
-      {"double strike by ESC G", Bytes({ESC, 'G'}), {0, 8}, 24, true},
-      {"double strike emphasized", Bytes({ESC, '!', 24}), {0, 2, 8, 10}, 24, true},
-      {"double strike condensed", Bytes({ESC, '!', 20}), {0, 4}, 14, true},
-      {"double width", Bytes({ESC, '!', 32}), {0, 2, 16, 18}, 48, false},
-      {"double width by ESC W", Bytes({ESC, 'W', 1}), {0, 2, 16, 18}, 48, false},
-      {"double width by SO", Bytes({SO}), {0, 2, 16, 18}, 48, false},
-      {"double width emphasized", Bytes({ESC, '!', 40}), {0, 2, 4, 16, 18, 20}, 48, false},
-      {"double width elite", Bytes({ESC, '!', 33}), {0, 1, 13, 14}, 40, false},
-      {"double width condensed", Bytes({ESC, '!', 36}), {0, 1, 9, 10}, 28, false},
+      {"pica", Codes({ESC, '!', 0}), {0, 8}, 24, false},
+      {"elite", Codes({ESC, '!', 1}), {0, 6}, 20, false},
+      {"elite by ESC M", Codes({ESC, 'M'}), {0, 6}, 20, false},
+      {"condensed", Codes({ESC, '!', 4}), {0, 4}, 14, false},
+      {"condensed by SI", Codes({SI}), {0, 4}, 14, false},
+      {"elite condensed", Codes({ESC, '!', 5}), {0, 4}, 12, false},
+      {"emphasized", Codes({ESC, '!', 8}), {0, 2, 8, 10}, 24, false},
+      {"emphasized by ESC E", Codes({ESC, 'E'}), {0, 2, 8, 10}, 24, false},
+      {"emphasized elite: elite", Codes({ESC, '!', 9}), {0, 6}, 20, false},
+      {"emphasized condensed: emphasized", Codes({ESC, '!', 12}), {0, 2, 8, 10}, 24, false},
+      {"emphasized by ESC E, then SI: emphasized", Codes({ESC, 'E', SI}), {0, 2, 8, 10}, 24, false},
+      {"emphasized elite condensed: elite condensed", Codes({ESC, '!', 13}), {0, 4}, 12, false},
+      {"double strike", Codes({ESC, '!', 16}), {0, 8}, 24, true},
+      {"double strike by ESC G", Codes({ESC, 'G'}), {0, 8}, 24, true},
+      {"double strike emphasized", Codes({ESC, '!', 24}), {0, 2, 8, 10}, 24, true},
+      {"double strike condensed", Codes({ESC, '!', 20}), {0, 4}, 14, true},
+      {"double width", Codes({ESC, '!', 32}), {0, 2, 16, 18}, 48, false},
+      {"double width by ESC W", Codes({ESC, 'W', 1}), {0, 2, 16, 18}, 48, false},
+      {"double width by SO", Codes({SO}), {0, 2, 16, 18}, 48, false},
+      {"double width emphasized", Codes({ESC, '!', 40}), {0, 2, 4, 16, 18, 20}, 48, false},
+      {"double width elite", Codes({ESC, '!', 33}), {0, 1, 13, 14}, 40, false},
+      {"double width condensed", Codes({ESC, '!', 36}), {0, 1, 9, 10}, 28, false},
       {"double width double strike emphasized",
-       Bytes({ESC, '!', 56}),
+       Codes({ESC, '!', 56}),
        {0, 2, 4, 16, 18, 20},
        48,
        true},
@@ -116,27 +118,27 @@ TEST(SheetImage, DotsOfTheFirstRowLieWholeOnTheSheet) {
 // after each line; paper with a start and stop and 2.2 inches a second.
 TEST(PrintTime, TextImagesAndPaper) {
   using vprinter::PrintTimeModel;
-  const Stream line80 = Repeat(Bytes({'H'}), 80);
+  const Bytes line80 = Repeat(Codes({'H'}), 80);
   struct Case {
     const char* what;
-    Stream stream;
+    Bytes stream;
     double text, image, back, feed;
   } cases[] = {
       {"pica", line80, 0.5, 0, 0, 0},
-      {"elite", Bytes({ESC, 'M'}) + line80, 0.5, 0, 0, 0},
-      {"emphasized", Bytes({ESC, 'E'}) + line80, 1.0, 0, 0, 0},
-      {"double width emphasized", Bytes({ESC, '!', 40}) + Repeat(Bytes({'H'}), 40), 1.0, 0, 0, 0},
-      {"double strike", Bytes({ESC, 'G'}) + line80, 1.0, 0, 0, 0},
-      {"4 inches at 60 dpi, then CR", BitImage('K', Stream(240, 0x80)) + Bytes({CR}), 0, 0.25, 0.25,
+      {"elite", Codes({ESC, 'M'}) + line80, 0.5, 0, 0, 0},
+      {"emphasized", Codes({ESC, 'E'}) + line80, 1.0, 0, 0, 0},
+      {"double width emphasized", Codes({ESC, '!', 40}) + Repeat(Codes({'H'}), 40), 1.0, 0, 0, 0},
+      {"double strike", Codes({ESC, 'G'}) + line80, 1.0, 0, 0, 0},
+      {"4 inches at 60 dpi, then CR", BitImage('K', Bytes(240, 0x80)) + Codes({CR}), 0, 0.25, 0.25,
        0},
-      {"4 inches at 120 dpi", BitImage('L', Stream(480, 0x80)) + Bytes({CR}), 0, 0.5, 0.25, 0},
-      {"4 inches at 120 dpi double speed", BitImage('Y', Stream(480, 0x80)) + Bytes({CR}), 0, 0.25,
+      {"4 inches at 120 dpi", BitImage('L', Bytes(480, 0x80)) + Codes({CR}), 0, 0.5, 0.25, 0},
+      {"4 inches at 120 dpi double speed", BitImage('Y', Bytes(480, 0x80)) + Codes({CR}), 0, 0.25,
        0.25, 0},
-      {"4 inches at 240 dpi", BitImage('Z', Stream(960, 0x80)) + Bytes({CR}), 0, 0.5, 0.25, 0},
+      {"4 inches at 240 dpi", BitImage('Z', Bytes(960, 0x80)) + Codes({CR}), 0, 0.5, 0.25, 0},
       {"text lines need no return", line80 + new_line, 0.5, 0, 0,
        PrintTimeModel::kFeedStartStopSeconds + 36 / 216.0 / 2.2},
-      {"ESC J 216", Bytes({ESC, 'J', 216}), 0, 0, 0, 0.024 + 1 / 2.2},
-      {"form feed at the top of a sheet: a whole sheet", Bytes({FF}), 0, 0, 0, 0.024 + 12 / 2.2},
+      {"ESC J 216", Codes({ESC, 'J', 216}), 0, 0, 0, 0.024 + 1 / 2.2},
+      {"form feed at the top of a sheet: a whole sheet", Codes({FF}), 0, 0, 0, 0.024 + 12 / 2.2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -157,7 +159,7 @@ TEST(PrintTime, Durations) {
 }
 
 TEST(PrintTime, TheJobSummaryGivesTheEstimate) {
-  const SheetProbe probe(reset + BitImage('L', Stream(960, 0x80)) + new_line);
+  const SheetProbe probe(reset + BitImage('L', Bytes(960, 0x80)) + new_line);
   const std::string summary = vprinter::DescribeJob(probe.stats(), 1);
   // 8 inches at 8 inches a second, 0.5 s back, one line feed of 1/6 inch.
   EXPECT_NE(summary.find(", about 1.6 s of printing on a 9-pin FX"), std::string::npos) << summary;
