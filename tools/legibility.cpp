@@ -7,8 +7,9 @@
 //       single strike, the default line interval (1.4)
 //   legibility score EXPECTED.txt OCR.txt [CONFUSIONS]
 //       the character accuracy of an OCR reading: whitespace runs collapsed
-//       to one blank, the characters of the expected text that an alignment
-//       of least edits matches, over the expected characters; prints
+//       to one blank and box drawing in the expected text taken as blank,
+//       the characters of the expected text that an alignment of least edits
+//       matches, over the expected characters; prints
 //       "matched expected" and, with CONFUSIONS, the substitutions and
 //       losses of that alignment, one "expected<TAB>read<TAB>count" a line
 #include <algorithm>
@@ -127,6 +128,12 @@ bool Blank(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == 0xA0;
 }
 
+// Box drawing (a table's frame) is no text to read: in the expected text it
+// counts as blank.
+bool BoxDrawing(char32_t c) {
+  return c >= 0x2500 && c <= 0x257F;
+}
+
 std::u32string Collapse(const std::u32string& text) {
   std::u32string out;
   for (char32_t c : text) {
@@ -145,7 +152,11 @@ int Score(const std::string& expected_path, const std::string& read_path,
   std::string expected_utf8, read_utf8;
   if (!ReadFile(expected_path, expected_utf8)) return Fail("cannot read " + expected_path);
   if (!ReadFile(read_path, read_utf8)) return Fail("cannot read " + read_path);
-  const std::u32string e = Collapse(Decode(expected_utf8));
+  std::u32string expected = Decode(expected_utf8);
+  for (char32_t& c : expected) {
+    if (BoxDrawing(c)) c = ' ';
+  }
+  const std::u32string e = Collapse(expected);
   const std::u32string r = Collapse(Decode(read_utf8));
   const std::size_t n = e.size(), m = r.size();
   // Least edits (Levenshtein), with the moves kept for the alignment.
