@@ -108,7 +108,9 @@ PrintOutcome PrintPage() {
   for (int i = 1; i < TextReader.LineCount; ++i) {
     PrintString(PrintSettings.MarginText);
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
-    PrintLine(WithoutTrailingBlanks(slots[i]));
+    // Without printer control the printer's own tab stops apply.
+    PrintLine(WithoutTrailingBlanks(PrintSettings.Font == kFontNone ? slots[i]
+                                                                    : WithTabsExpanded(slots[i])));
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
     if (platform::KeyPressed() && StopQuestion()) return PrintOutcome::kWait;
   }

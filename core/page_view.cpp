@@ -167,7 +167,7 @@ void DrawPage() {
       WriteText(1, i + 1, 80, 1, slots[i], kPageColour);
       break;
     }
-    WriteText(1, i + 1, 79, 1, frame + slots[i], kPageColour);
+    WriteText(1, i + 1, 79, 1, frame + WithTabsExpanded(slots[i]), kPageColour);
     WriteText(79, i + 1, 1, 1, frame, kPageColour);
   }
   DrawSheetLabel();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -23,6 +24,15 @@ inline constexpr Handle kNoHandle = -1;
 // status is not ready.
 int Open(const std::string& name, Handle& handle);
 int Create(const std::string& name, Handle& handle);
+// Opens a text file for reading as code page 866. A file in another encoding
+// (recognised, or as the machine configuration forces it) is converted
+// first, into a private temporary file that goes when the handle is closed or
+// the program ends in any way; `while_converting` is called before the
+// conversion starts and after every megabyte of it, so that the program can
+// say why it waits. Reads, seeks and the size are then those of the text in
+// code page 866.
+int OpenText(const std::string& name, Handle& handle,
+             const std::function<void()>& while_converting);
 // Reads up to size bytes; read_count tells how many came (0 at the end).
 int Read(Handle handle, std::span<std::uint8_t> buffer, std::size_t& read_count);
 int Write(Handle handle, std::span<const std::uint8_t> bytes);
@@ -40,10 +50,10 @@ std::uint64_t SeekCalls();
 // Directory search. Attribute bits: 01h read-only, 02h hidden, 04h system,
 // 08h volume label, 10h directory, 20h archive.
 struct SearchRecord {
-  std::string name;         // code page 866, kept whole however long
+  std::string name;  // code page 866, kept whole however long
   std::uint8_t attribute = 0;
   std::uint64_t size = 0;
-  int search_id = -1;       // machine-side state of the search
+  int search_id = -1;  // machine-side state of the search
 };
 // Over the current directory of the current drive (pattern "*.*" or a name);
 // mask as DOS: normal files always, plus hidden/system/directory when asked.

@@ -3,7 +3,7 @@
 # and something is missing. As another user it only says what is missing.
 set -euo pipefail
 packages=(cmake make g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libpng-dev zlib1g-dev libfreetype-dev tmux locales cups cups-client
+          libncurses-dev libpng-dev zlib1g-dev libfreetype-dev libuchardet-dev tmux locales cups cups-client
           python3)
 missing=()
 for p in "${packages[@]}"; do

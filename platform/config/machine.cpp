@@ -81,6 +81,7 @@ bool BootMachine(const MachineConfig& config, std::string& error) {
   for (const auto& drive : config.drives) MountDrive(drive);
   EnterStartDirectory(config);
   SetProgramPath(FindProgramPath());
+  SetTextEncoding(config.text_encoding);
   for (int printer = 0; printer < 3; ++printer) {
     auto sink = MakeSink(config.printer_specs[printer], printer, error);
     if (!sink) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/program.h"
 
 namespace platform {
 
@@ -12,6 +15,7 @@ struct MachineState {
   std::string program_path;               // DOS style, "" when unknown
   std::vector<std::uint8_t> environment;  // built from program_path
   bool last_exit_runtime_error = false;
+  std::optional<StartFile> start_file;
 };
 extern MachineState MachineData;
 
