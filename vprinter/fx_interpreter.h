@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "vprinter/print_time.h"
 #include "vprinter/sheet.h"
 
 namespace vprinter {
@@ -34,6 +35,7 @@ struct JobStats {
   std::uint64_t unknown_commands = 0;  // ESC sequences the FX does not know
   std::uint64_t ignored_commands = 0;  // FX commands this model does not act on
   std::uint64_t clipped_columns = 0;   // columns beyond the print line (images, characters)
+  PrintTime time;                      // estimated time on a 9-pin FX
 };
 
 // An 11-column character matrix as the FX downloads it.
@@ -90,6 +92,10 @@ class FxInterpreter {
   void Feed216(int n216);
   void NextSheet();
   int CellDots() const;
+  // The modes as the FX prints them: elite wins over emphasized, emphasized
+  // over condensed (elite condensed stays).
+  bool EmphasizedPrints() const { return emphasized_ && !elite_; }
+  bool CondensedPrints() const { return condensed_ && (elite_ || !emphasized_); }
   ImageMode ModeOfLetter(std::uint8_t letter) const;
 
   PrinterOptions options_;
@@ -101,7 +107,8 @@ class FxInterpreter {
   // Head and paper.
   int head_x_ = 0;
   int head_y_ = 0;
-  bool printed_here_ = false;  // dots printed since the last paper move
+  bool printed_here_ = false;   // dots printed since the last paper move
+  bool image_on_line_ = false;  // a bit image since the last carriage return
 
   // Modes (ESC "@" restores them).
   int line_spacing_n216_ = 36;

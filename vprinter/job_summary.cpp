@@ -25,6 +25,7 @@ std::string DescribeJob(const JobStats& stats, int sheets, bool neighbours_print
     text += ", " + Count(stats.clipped_columns, "bit-image column", "bit-image columns") +
             " beyond the print line";
   }
+  text += ", about " + FormatDuration(stats.time.Total()) + " of printing on a 9-pin FX";
   return text;
 }
 
