@@ -16,7 +16,7 @@ enum class SheetsOutcome {
   kEndOfText,  // the last sheet of the text was printed (no form feed after it)
   kRangeEnd,   // the last sheet asked for was printed, with its form feed
   kNoSheets,   // the text has no sheet in the range: nothing was printed
-  kNotOpened,  // the file was not opened (too short, or it could not be opened)
+  kNotOpened,  // the file was not opened (empty, or it could not be opened)
   kGaveUp,     // the printer was given up
 };
 
