@@ -138,7 +138,8 @@ python3 bench/pty_bench.py "$build/verstak" "$work/pty.txt" "$work/pty" >"$resul
   true
 
 echo "== verstak-print and the print service's queue" >&2
-bench/print_bench.sh "$build" "$work" >"$results/print.md"
+bench/print_bench.sh "$build" "$work" >"$results/print.md" ||
+  echo "verstak-print and the queue: the benchmark failed" >>"$results/print.md"
 
 echo >&2
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(date -u '+%Y-%m-%d %H:%M UTC')"

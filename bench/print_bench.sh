@@ -72,6 +72,7 @@ echo
 # The queue: the build installed into a prefix, a private cupsd, a queue
 # from the PPD on a file device.
 source "$root/scripts/private_cupsd.sh"
+chmod 755 "$work"  # the queue's filter runs as another user and reads from here
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 chmod -R go-w "$prefix"
@@ -102,7 +103,16 @@ for _ in 1 2 3; do
   start=$(now_ns)
   job=$(lp -h "$cupsd_server" -d fx -o VerstakFont=typewriter "$work/job100.txt" |
     sed -n 's/^request id is \(fx-[0-9]*\) .*/\1/p')
-  while lpstat -h "$cupsd_server" -o fx 2>/dev/null | grep -q "^$job "; do sleep 0.005; done
+  [ -n "$job" ] || { echo "lp did not take the job"; exit 0; }
+  waited=0
+  while lpstat -h "$cupsd_server" -o fx 2>/dev/null | grep -q "^$job "; do
+    sleep 0.005
+    waited=$((waited + 1))
+    if [ "$waited" -gt 6000 ]; then
+      echo "The job through CUPS did not end: $(lpstat -h "$cupsd_server" -l -o fx | grep Status:)"
+      exit 0
+    fi
+  done
   t=$(($(now_ns) - start))
   if [ -z "$queue" ] || [ "$t" -lt "$queue" ]; then queue=$t; fi
 done
