@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/console/front_end.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_state.h"
@@ -109,9 +110,11 @@ int FillStream(OpenFile& file, std::uint64_t end) {
   std::string text;
   while (!file.stream_ended && file.ahead_offset + file.ahead.size() < end) {
     ssize_t got = 0;
+    // A termination signal (Ctrl+C) ends a wait for more input: the run is
+    // about to end, and the read fails.
     do {
       got = ::read(file.fd, piece.data(), kPiece);
-    } while (got < 0 && errno == EINTR);
+    } while (got < 0 && errno == EINTR && console::PendingSignal() == 0);
     if (got < 0) return ReadError(errno);
     text.clear();
     if (got == 0) {
