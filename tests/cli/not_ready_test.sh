@@ -103,3 +103,21 @@ kept=$XDG_DATA_HOME/verstak/LPT1.undelivered.prn
 [ -s "$kept" ] || fail "nothing was kept of the job on a full disk"
 cmp -n "$(stat -c %s "$kept")" "$kept" "$work/expected.prn" >&2 ||
   fail "the kept bytes are not the start of the job"
+
+# Ctrl+C while the input is still to come ends the wait for it.
+mkfifo "$work/input"
+sleep 60 >"$work/input" 2>/dev/null &
+pids+=("$!")
+"$verstak_print" - -o "$work/waiting.prn" <"$work/input" 2>"$work/waiting.log" &
+job=$!
+pids+=("$job")
+sleep 0.5
+kill -INT "$job"
+for _ in $(seq 100); do
+  kill -0 "$job" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$job" 2>/dev/null && fail "Ctrl+C did not end the wait for standard input"
+status=0
+wait "$job" || status=$?
+[ "$status" -eq 1 ] || fail "Ctrl+C on a waiting input gave status $status, not 1"
