@@ -2,6 +2,7 @@
 // wait in real time while the printer ports work, and a termination signal
 // ends the run at the next key test or delay.
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,6 +69,8 @@ class NoScreenFrontEnd : public FrontEnd {
   }
   bool HasScreen() override { return false; }
   void Notice(const std::string& line) override {
+    // On a terminal the line may hold a progress count: it is cleared first.
+    if (::isatty(STDERR_FILENO) != 0) std::fputs("\r\033[K", stderr);
     std::fprintf(stderr, "%s: %s\n", program_.c_str(), line.c_str());
     std::fflush(stderr);
   }
