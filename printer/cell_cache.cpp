@@ -48,13 +48,19 @@ void ResetCellCache() {
   for (auto& table : CellCache.Tables) table.reset();
 }
 
+CellTable* KeptCells(FontByte font_byte, int pass) {
+  if (!UsingOwnGlyphs() || pass < 1 || pass > 4) return nullptr;
+  std::unique_ptr<CellTable>& table = CellCache.Tables[TableIndex(font_byte, pass)];
+  if (!table) table = std::make_unique<CellTable>();
+  return table.get();
+}
+
 void SendCell(FontByte font_byte, std::uint8_t code, int pass) {
-  if (!UsingOwnGlyphs() || pass < 1 || pass > 4) {
+  CellTable* table = KeptCells(font_byte, pass);
+  if (table == nullptr) {
     RenderCharacter(font_byte, code, pass);
     return;
   }
-  std::unique_ptr<CellTable>& table = CellCache.Tables[TableIndex(font_byte, pass)];
-  if (!table) table = std::make_unique<CellTable>();
   CachedCell& cell = (*table)[code];
   if (!cell.filled) Draw(cell, font_byte, code, pass);
   if (!cell.filled) {

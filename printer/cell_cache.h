@@ -37,3 +37,8 @@ void ResetCellCache();
 // Cells of the program's own fonts come from the cache; cells of another
 // glyph block are always drawn afresh.
 void SendCell(FontByte font_byte, std::uint8_t code, int pass);
+// The cells kept for a font byte and pass at the composer's density and
+// FontMask (made when missing), for a caller that copies filled cells itself
+// and sends the others with SendCell; nullptr when cells are not kept (the
+// glyphs are not the program's own, or the pass is not 1..4).
+CellTable* KeptCells(FontByte font_byte, int pass);

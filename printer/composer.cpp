@@ -112,14 +112,30 @@ void SendPass(const std::string& line, int pass) {
   SendCommand({ESC, '3', NUL, SP});
   SendCommand({ESC, st.DensityCommand, static_cast<std::uint8_t>(st.TotalColumns % 256),
                static_cast<std::uint8_t>(st.TotalColumns / 256)});
+  // A line holds few font bytes: the kept cells of the current one are
+  // looked up once for its run, and a filled cell is copied at once.
+  CellTable* kept = nullptr;
+  FontByte kept_for = 0;
   for (std::size_t i = 1; i <= line.size(); ++i) {
     const FontByte font_byte = FontBytes.CharAttributes[i];
+    const auto code = static_cast<std::uint8_t>(line[i - 1]);
+    if (kept == nullptr || font_byte != kept_for) {
+      kept = KeptCells(font_byte, pass);
+      kept_for = font_byte;
+    }
+    if (kept != nullptr) {
+      const CachedCell& cell = (*kept)[code];
+      if (cell.filled) {
+        SendOutputCell(cell.bytes.data(), cell.length);
+        continue;
+      }
+    }
     st.GraphicsDataFlag = true;
     st.PairToggle = false;
     st.PairAccumulator = 0;
     st.CurrentCellWidth = static_cast<std::uint8_t>(LineCellWidth(font_byte, st.DensityCommand));
     st.CurrentDouble = (font_byte & kDoubleStrikeBit) != 0;
-    SendCell(font_byte, static_cast<std::uint8_t>(line[i - 1]), pass);
+    SendCell(font_byte, code, pass);
   }
   st.GraphicsDataFlag = false;
 }
