@@ -8,6 +8,7 @@
 
 #include "core/page_print.h"
 #include "dialogs/help.h"
+#include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/program_state.h"
@@ -173,6 +174,12 @@ void DrawPage() {
 }
 
 void ShowPage(std::int64_t page) {
+  // On a console without a screen the sheet is only loaded: nobody would see
+  // it drawn.
+  if (!platform::HasScreen()) {
+    LoadPage(page);
+    return;
+  }
   ClearPageScreen();
   LoadPage(page);
   DrawPage();
