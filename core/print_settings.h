@@ -9,17 +9,17 @@
 struct PrintSettingsState {
   // Saved in the settings file, in its order.
   std::uint8_t SnowCheck = 0;
-  std::int16_t PrinterPort = 0;   // 0..2 = LPT1..LPT3
-  std::uint8_t PrinterType = 1;   // 0 Epson FX, 1 graphic printer
+  std::int16_t PrinterPort = 0;  // 0..2 = LPT1..LPT3
+  std::uint8_t PrinterType = 1;  // 0 Epson FX, 1 graphic printer
   std::uint8_t ControlChar = '\\';
-  std::int16_t Font = 2;          // 1 none, 2 fast, 3 beautiful, 4 typewriter, 5 handwritten
-  std::int16_t FontVariant = 1;   // 1..8 = 4 * (weight - 1) + size
-  double LineInterval = 1.4;      // 1.0..3.0; stored as a 6-byte real
+  std::int16_t Font = 2;         // 1 none, 2 fast, 3 beautiful, 4 typewriter, 5 handwritten
+  std::int16_t FontVariant = 1;  // 1..8 = 4 * (weight - 1) + size
+  double LineInterval = 1.4;     // 1.0..3.0; stored as a 6-byte real
   std::int16_t LinesPerSheet = 63;
   std::int16_t LeftMargin = 0;
   std::int16_t PageNumbering = 1;  // 1 none, 2 printed
   // Not saved.
-  std::int16_t CurrentDevice = 1;    // 1..4, entry of DeviceTable
+  std::int16_t CurrentDevice = 1;     // 1..4, entry of DeviceTable
   std::int32_t PageNumberOffset = 0;  // first sheet number - 1
   // Derived.
   std::string MarginText;  // LeftMargin blanks
@@ -45,6 +45,11 @@ void FillLinesHint();
 int LinesAdviceFor(std::int16_t font, double interval);
 
 std::string ProgramDirectory();
+// ProgramDirectory followed by the settings file's name; "" when the
+// program's folder is unknown (then no settings are read or written).
+std::string SettingsFilePath();
 void LoadSettings();
-void SaveSettings();
+// True when the settings were written; a write that fails once the file has
+// been created ends the program with its error, leaving the old file whole.
+bool SaveSettings();
 void BuildMarginText();

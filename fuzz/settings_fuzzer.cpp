@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckInRange(PrintSettings);
 
   const PrintSettingsState loaded = PrintSettings;
-  Run(SaveSettings);
+  Run([] { SaveSettings(); });
   ResetPrintSettings();
   Run(LoadSettings);
   Check(SameSaved(PrintSettings, loaded));

@@ -33,6 +33,11 @@ int Close(Handle handle);
 // replaced in one step, so a reader finds either the old file or the new one,
 // never a part of either.
 int Rename(const std::string& old_name, const std::string& new_name);
+// Deletes a file (int 21h, function 41h).
+int Delete(const std::string& name);
+// Where a file or folder named by a DOS path lies on the host, to tell the
+// user: UTF-8, the home folder shown as "~"; "" when no drive holds it.
+std::string HostPathForUser(const std::string& dos_path);
 // Number of Read and Seek calls since the start (tests count them).
 std::uint64_t ReadCalls();
 std::uint64_t SeekCalls();
@@ -40,10 +45,10 @@ std::uint64_t SeekCalls();
 // Directory search. Attribute bits: 01h read-only, 02h hidden, 04h system,
 // 08h volume label, 10h directory, 20h archive.
 struct SearchRecord {
-  std::string name;         // code page 866, kept whole however long
+  std::string name;  // code page 866, kept whole however long
   std::uint8_t attribute = 0;
   std::uint64_t size = 0;
-  int search_id = -1;       // machine-side state of the search
+  int search_id = -1;  // machine-side state of the search
 };
 // Over the current directory of the current drive (pattern "*.*" or a name);
 // mask as DOS: normal files always, plus hidden/system/directory when asked.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -18,5 +19,18 @@ std::uint8_t BiosPrintCharacter(int printer, std::uint8_t byte);
 std::uint8_t BiosPrintCharacters(int printer, const std::uint8_t* bytes, std::size_t count);
 // Function 2: read the status.
 std::uint8_t BiosPrinterStatus(int printer);
+
+// Where a port's bytes go, as the machine's configuration says, to tell the
+// user. `where` is UTF-8 with the home folder as "~": the folder of the
+// virtual printer's sheets, the file, the device, or the command line.
+enum class PrinterKind { kUnknown, kVirtual, kFile, kDevice, kCommand };
+struct PrinterDestination {
+  PrinterKind kind = PrinterKind::kUnknown;
+  std::string where;
+};
+PrinterDestination PrinterPortDestination(int printer);
+// The width of the printer's print line on the port, in inches (8 unless
+// the configuration names a wide carriage).
+double PrinterCarriageInches(int printer);
 
 }  // namespace platform
