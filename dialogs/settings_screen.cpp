@@ -7,6 +7,7 @@
 
 #include "core/print_settings.h"
 #include "dialogs/help.h"
+#include "dialogs/settings_notes.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
@@ -47,6 +48,12 @@ bool IsHeading(int item) {
 // Up and Down by item; 9 never reads a key of its own.
 constexpr std::array<int, 13> kItemAbove = {0, 10, 4, 2, 3, 1, 7, 6, 5, 0, 8, 12, 11};
 constexpr std::array<int, 13> kItemBelow = {0, 5, 3, 4, 2, 8, 7, 6, 10, 0, 1, 12, 11};
+
+// The port the note under the box speaks of: the highlighted one, else the
+// one in force.
+int PortOfNote(int item) {
+  return item >= 2 && item <= 4 ? item - 2 : PrintSettings.PrinterPort;
+}
 
 int HelpTopicOf(int item) {
   if (item <= 4) return 111;
@@ -166,6 +173,7 @@ void SettingsScreen() {
       Paint(previous, IsHeading(item) ? 14 : 5);
     }
     Paint(item, 9);
+    ShowPortDestination(PortOfNote(item));
     if (!Screen.IsColour) {
       const SettingsItem& at = kItems[static_cast<std::size_t>(item)];
       platform::SetCursor(at.cursor_column, at.cursor_row);
@@ -221,7 +229,7 @@ void SettingsScreen() {
     } else if (key == kF1) {
       ShowHelp(HelpTopicOf(item));
     } else if (key == kF9) {
-      SaveSettings();
+      ShowSaveResult(SaveSettings(), PortOfNote(item));
     } else if (key == kEsc) {
       platform::SetCursor(1, 1);
       RestoreScreen(image);
