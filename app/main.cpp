@@ -23,10 +23,13 @@ constexpr const char* kUsage =
     "without one, C: is / and LPT1 is the virtual printer in\n"
     "~/.local/share/verstak/printout.\n";
 
-constexpr const char* kVersion = "verstak 1.0\n";
+// The version the main menu shows in its title.
+constexpr const char* kVersion = "verstak, Версия 2.0\n";
 
+// A message may quote what a file or a folder's name holds: its control
+// codes are shown, never sent to the terminal.
 void Complain(const std::string& message) {
-  std::fprintf(stderr, "verstak: %s\n", message.c_str());
+  std::fprintf(stderr, "verstak: %s\n", platform::EscapeControls(message).c_str());
 }
 
 }  // namespace

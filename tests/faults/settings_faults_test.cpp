@@ -77,13 +77,17 @@ class SettingsPlaceTest : public ::testing::Test {
   // The program started in C:\docs of this machine, with these keys; the
   // screen stays as the program left it when the keys ran out.
   int RunWith(const std::string& keys, bool watch_save_note = false) {
-    scripted::Start(keys);
-    if (watch_save_note) WatchSaveNote();
     platform::MachineConfig config;
     config.drives = {{'C', root_ + "/c", false}};
     config.printer_specs[0] = "virtual:~/prints";
     config.printer_specs[1] = "file:" + root_ + "/c/lpt2.prn";
     config.printer_specs[2] = "command:lp -d dotmatrix -o raw";
+    return RunOn(config, keys, watch_save_note);
+  }
+  int RunOn(const platform::MachineConfig& config, const std::string& keys,
+            bool watch_save_note = false) {
+    scripted::Start(keys);
+    if (watch_save_note) WatchSaveNote();
     std::string error;
     EXPECT_TRUE(platform::BootMachine(config, error)) << error;
     EXPECT_EQ(platform::dos::ChangeDirectory("C:\\docs"), 0);
@@ -187,6 +191,18 @@ TEST_F(SettingsPlaceTest, ASaveOnAFullDiskEndsWithTheErrorAndKeepsTheOldFile) {
   EXPECT_NE(code, 0);
   EXPECT_EQ(ReadWhole(SettingsFolder() / "Verstak.ini"), old_settings);
   EXPECT_FALSE(fs::exists(SettingsFolder() / "Verstak.tmp"));
+}
+
+TEST_F(SettingsPlaceTest, APrinterPathIsTrimmedWhereItIsUsed) {
+  std::ofstream(root_ + "/c/docs/TEXT.TXT", std::ios::binary) << "Hello\r\n";
+  const std::string text = "[drives]\nC = " + root_ + "/c\n[printers]\nLPT1 = file: ~/x.prn\n";
+  platform::MachineConfig config;
+  std::string error;
+  ASSERT_TRUE(platform::ParseMachineConfig(text, "m.ini", config, error)) << error;
+  // In C:\docs the list starts with "..": the file is the second entry.
+  RunOn(config, std::string("<Enter><Down><Enter>") + kFontNoneAndPrint + "<F10>");
+  EXPECT_TRUE(ReadWhole(home_ + "/x.prn").starts_with("Hello\r\n"));
+  EXPECT_FALSE(fs::exists(" ~"));  // not a folder of that name where the program ran
 }
 
 }  // namespace
