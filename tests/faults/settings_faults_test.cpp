@@ -64,7 +64,8 @@ class SettingsPlaceTest : public ::testing::Test {
   SettingsPlaceTest()
       : root_(MakeTempRoot()),
         home_(root_ + "/home"),
-        xdg_("XDG_CONFIG_HOME", root_ + "/home/.config"), home_variable_("HOME", root_ + "/home") {
+        xdg_("XDG_CONFIG_HOME", root_ + "/home/.config"),
+        home_variable_("HOME", root_ + "/home") {
     fs::create_directories(root_ + "/c/docs");
     fs::create_directories(home_);
   }
@@ -166,7 +167,8 @@ TEST_F(SettingsPlaceTest, TheNoteShowsWhereTheHighlightedPortGoes) {
 TEST_F(SettingsPlaceTest, ASaveOverAFolderSaysSoAndLeavesNoTemporaryFile) {
   fs::create_directories(SettingsFolder() / "Verstak.ini");
   EXPECT_EQ(RunWith(std::string(kOpenSettings) + "<F9>", true), scripted::kScriptExhausted);
-  EXPECT_EQ(save_note_, "    Параметры не сохранены: нельзя записать ~/.config/verstak/Verstak.ini");
+  EXPECT_EQ(save_note_,
+            "    Параметры не сохранены: нельзя записать ~/.config/verstak/Verstak.ini");
   EXPECT_TRUE(fs::is_directory(SettingsFolder() / "Verstak.ini"));
   EXPECT_FALSE(fs::exists(SettingsFolder() / "Verstak.tmp"));
 }
