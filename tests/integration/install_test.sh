@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks what arrived: the two
-# programs (the renderer run from there on a small stream), the manual page
-# (rendered by man when it is there).
+# Installs the build into a fresh prefix and checks what arrived: the
+# programs (the renderer run from there on a small stream), a manual page for
+# each of them (rendered by man when it is there), and no page naming a
+# program of ours that was not installed.
 # Usage: install_test.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake_command=$1
@@ -23,10 +24,16 @@ for program in bin/verstak bin/verstak-render; do
   [ -f "$prefix/$program" ] || fail "$program was not installed"
   [ -x "$prefix/$program" ] || fail "$program is not executable"
 done
-page=$prefix/share/man/man1/verstak.1
-[ -f "$page" ] || fail "share/man/man1/verstak.1 was not installed"
-cmp -s "$page" "$(dirname "$0")/../../docs/verstak.1" || fail "the installed manual page differs from docs/verstak.1"
-
+for program in "$prefix"/bin/*; do
+  name=$(basename "$program")
+  page=$prefix/share/man/man1/$name.1
+  [ -f "$page" ] || fail "$name was installed without share/man/man1/$name.1"
+  cmp -s "$page" "$(dirname "$0")/../../docs/$name.1" ||
+    fail "the installed manual page of $name differs from docs/$name.1"
+  for named in $(sed 's/\\-/-/g' "$page" | grep -oE '\bverstak(-[a-z]+)*\b' | sort -u); do
+    [ -x "$prefix/bin/$named" ] || fail "the page of $name names $named, which was not installed"
+  done
+done
 # The installed renderer works on its own: "A", carriage return, form feed
 # make one sheet.
 printf 'A\r\f' >"$work/job.prn"
@@ -37,11 +44,14 @@ printf 'A\r\f' >"$work/job.prn"
   fail "the installed verstak-render gives no usage"
 
 if command -v man >/dev/null 2>&1; then
-  MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/man.log" ||
-    { cat "$work/man.log" >&2; fail "man cannot render the installed page"; }
-  [ ! -s "$work/man.log" ] || { cat "$work/man.log" >&2; fail "man warns about the installed page"; }
-  grep -q '^NAME' "$work/page.txt" || fail "the rendered page has no NAME section"
-  grep -q 'verstak' "$work/page.txt" || fail "the rendered page does not name the program"
+  for page in "$prefix"/share/man/man1/*.1; do
+    MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/man.log" ||
+      { cat "$work/man.log" >&2; fail "man cannot render $(basename "$page")"; }
+    [ ! -s "$work/man.log" ] || { cat "$work/man.log" >&2; fail "man warns about $(basename "$page")"; }
+    grep -q '^NAME' "$work/page.txt" || fail "the rendered $(basename "$page") has no NAME section"
+    grep -q "^ *$(basename "$page" .1) " "$work/page.txt" ||
+      fail "the rendered $(basename "$page") does not name its program"
+  done
 else
   echo "install_test: man is missing; the page was not rendered" >&2
 fi
