@@ -84,14 +84,17 @@ bool StopQuestion() {
   }
 }
 
-// Trailing blanks go; a line keeps at least one character.
-std::string WithoutTrailingBlanks(const std::string& line) {
-  if (line.size() <= 1) return line;
-  const std::size_t last = line.find_last_not_of(' ');
-  return line.substr(0, last == std::string::npos ? 1 : last + 1);
+}  // namespace
+
+std::string PrintedText(const std::string& slot) {
+  if (slot.size() <= 1) return slot;
+  const std::size_t last = slot.find_last_not_of(' ');
+  return slot.substr(0, last == std::string::npos ? 1 : last + 1);
 }
 
-}  // namespace
+std::string PageNumberLine(std::int64_t number) {
+  return std::string(26, ' ') + "  - " + std::to_string(number) + " -";
+}
 
 PrintOutcome PrintPage() {
   if (PrintSettings.Font != kFontNone) AdvancePaper(kSheetStartAdvance_n216);
@@ -99,8 +102,7 @@ PrintOutcome PrintPage() {
   const std::int64_t number = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
   PageViewData.PrintedPageNumber = number;
   if (TextReader.NumberingActive && number != 1) {
-    PrintLine(PrintSettings.MarginText + std::string(26, ' ') + "  - " + std::to_string(number) +
-              " -");
+    PrintLine(PrintSettings.MarginText + PageNumberLine(number));
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
   }
 
@@ -108,7 +110,7 @@ PrintOutcome PrintPage() {
   for (int i = 1; i < TextReader.LineCount; ++i) {
     PrintString(PrintSettings.MarginText);
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
-    PrintLine(WithoutTrailingBlanks(slots[i]));
+    PrintLine(PrintedText(slots[i]));
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
     if (platform::KeyPressed() && StopQuestion()) return PrintOutcome::kWait;
   }

@@ -1,9 +1,18 @@
 // Printing the current sheet of the page view.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 enum class PrintOutcome {
   kWait,   // the view waits for a key (or prints the next sheet of a run)
   kLeave,  // a print-to-end run printed the last sheet
 };
 
 PrintOutcome PrintPage();
+
+// A slot of PageLines as it is printed: trailing blanks cut, at least one
+// character kept.
+std::string PrintedText(const std::string& slot);
+// The line that carries a sheet's number on paper (after the margin).
+std::string PageNumberLine(std::int64_t number);
