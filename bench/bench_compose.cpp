@@ -11,14 +11,14 @@
 
 #include "bench/bench_text.h"
 #include "bench/null_port.h"
-#include "core/print_settings.h"
-#include "core/run_flags.h"
 #include "platform/machine.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
 #include "printer/printer_output.h"
 #include "printer/printer_port.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench/text_file_setup.h"
-#include "core/text_reader.h"
 #include "platform/scripted.h"
+#include "reader/text_reader.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "bench/text_file_setup.h"
-#include "core/text_reader.h"
 #include "platform/machine.h"
+#include "reader/text_reader.h"
 
 namespace {
 

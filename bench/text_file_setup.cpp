@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/print_settings.h"
-#include "core/text_reader.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "reader/text_reader.h"
+#include "settings/print_settings.h"
 
 namespace bench {
 

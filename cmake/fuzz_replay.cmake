@@ -17,7 +17,7 @@ function(verstak_replay name)
     return()
   endif()
   add_executable(replay_${name} ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp ${ARGN})
-  target_link_libraries(replay_${name} PRIVATE core printer screen dialogs menus vprinter platform)
+  target_link_libraries(replay_${name} PRIVATE core vprinter)
   add_test(NAME fuzz_corpus_${name}
            COMMAND replay_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
 endfunction()

@@ -5,12 +5,13 @@
 #include <fstream>
 #include <string>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
-#include "core/text_file.h"
-#include "core/text_reader.h"
 #include "platform/scripted.h"
+#include "reader/text_file.h"
+#include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 

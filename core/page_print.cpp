@@ -6,15 +6,15 @@
 #include <string>
 
 #include "core/page_view.h"
-#include "core/print_settings.h"
-#include "core/run_flags.h"
-#include "core/text_reader.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "printer/composer.h"
 #include "printer/printer_port.h"
+#include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 

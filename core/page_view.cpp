@@ -7,16 +7,16 @@
 #include <string>
 
 #include "core/page_print.h"
-#include "core/print_settings.h"
-#include "core/run_flags.h"
-#include "core/text_reader.h"
 #include "dialogs/help.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "printer/line_width.h"
+#include "reader/text_reader.h"
 #include "screen/number_editor.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 PageViewState PageViewData;
 
@@ -51,16 +51,6 @@ constexpr std::array<LegendKey, 5> kLegendKeys = {{
     {50, 2},  // F2
     {69, 3},  // Esc
 }};
-
-// Keys of the view: characters, and scan codes after a zero byte.
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kF1 = 59;
-constexpr std::uint8_t kF2 = 60;
-constexpr std::uint8_t kF10 = 68;
-constexpr std::uint8_t kUp = 72;
-constexpr std::uint8_t kPgUp = 73;
-constexpr std::uint8_t kDown = 80;
-constexpr std::uint8_t kPgDn = 81;
 
 // What the view does after a command.
 enum class Next { kWait, kLeave };
@@ -97,10 +87,10 @@ Next PrintCurrentSheet() {
 
 void SearchSheet() {
   std::string text;
-  EditExit exit_code = 1;
+  EditExit exit_code = EditExit::kDone;
   EditNumber(76, 5, 4, text, exit_code, kSearchTextColour, kSearchCursorColour, kSearchCursorColour,
              0);
-  const bool cancelled = exit_code == 0;
+  const bool cancelled = exit_code == EditExit::kCancelled;
   if (cancelled) text = std::to_string(PageViewData.PrintedPageNumber);
 
   std::int64_t target =
@@ -120,24 +110,24 @@ void SearchSheet() {
   }
 }
 
+// An extended key; its scan code is in LastKey.
 Next ExtendedKey() {
-  if (platform::KeyPressed()) PageViewData.LastKey = platform::ReadKey();
   switch (PageViewData.LastKey) {
-    case kF1:
+    case platform::kScanF1:
       ShowHelp(kHelpTopic);
       return Next::kWait;
-    case kUp:
-    case kPgUp:
+    case platform::kScanUp:
+    case platform::kScanPgUp:
       ShowPage(std::max<std::int64_t>(TextReader.CurrentPage - 1, 1));
       return Next::kWait;
-    case kDown:
-    case kPgDn:
+    case platform::kScanDown:
+    case platform::kScanPgDn:
       if (TextReader.EndOfText) return Next::kLeave;
       ShowPage(TextReader.CurrentPage + 1);
       return Next::kWait;
-    case kF10:
+    case platform::kScanF10:
       return PrintCurrentSheet();
-    case kF2:
+    case platform::kScanF2:
       RunFlags.PrintToEnd = 1;
       return PrintCurrentSheet();
     default:
@@ -202,19 +192,14 @@ void PageView() {
     if (RunFlags.PrintToEnd == 1) {
       next = PrintCurrentSheet();
     } else {
-      PageViewData.LastKey = platform::ReadKey();
-      switch (PageViewData.LastKey) {
-        case '+':
-          SearchSheet();
-          break;
-        case kEsc:
-          next = Next::kLeave;
-          break;
-        case 0:
-          next = ExtendedKey();
-          break;
-        default:
-          break;
+      const platform::BiosKey key = platform::ReadBiosKey();
+      PageViewData.LastKey = key.extended() ? key.scan : key.character;
+      if (key.extended()) {
+        next = ExtendedKey();
+      } else if (key.character == '+') {
+        SearchSheet();
+      } else if (key.character == platform::kEsc) {
+        next = Next::kLeave;
       }
     }
     if (next == Next::kLeave) return;

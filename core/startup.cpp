@@ -1,16 +1,16 @@
 #include "core/startup.h"
 
 #include "core/page_view.h"
-#include "core/print_settings.h"
-#include "core/run_flags.h"
-#include "core/text_file.h"
-#include "core/text_reader.h"
 #include "menus/main_menu.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/program.h"
 #include "printer/composer.h"
+#include "reader/text_file.h"
+#include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 std::string StartDirectory;
 
@@ -58,7 +58,7 @@ void StartUp() {
 
 void MainCycle() {
   for (;;) {
-    MainMenu();
+    if (MainMenu() == MenuChoice::kEndOfWork) EndOfWork();
     OpenTextFile();
     if (RunFlags.AbortFlag == 0) PageView();
     CloseTextFile();

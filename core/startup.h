@@ -7,7 +7,7 @@ extern std::string StartDirectory;
 
 void StartUp();
 [[noreturn]] void MainCycle();
-// Run by the main menu on "Конец работы"; does not return.
+// Run by the main cycle when "Конец работы" is chosen; does not return.
 [[noreturn]] void EndOfWork();
 // The whole program: StartUp, then MainCycle.
 void RunProgram();

@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "core/print_settings.h"
 #include "dialogs/help.h"
 #include "dialogs/settings_notes.h"
 #include "platform/console.h"
@@ -14,16 +13,41 @@
 #include "screen/screen.h"
 #include "screen/text_editor.h"
 #include "screen/window.h"
+#include "settings/print_settings.h"
 
 namespace {
 
-struct SettingsItem {
+// The items of the screen, top to bottom within each heading's group.
+enum class Item : int {
+  kPortHeading = 1,  // "Куда печатать"
+  kLpt1,
+  kLpt2,
+  kLpt3,
+  kTypeHeading,  // "Тип принтера"
+  kEpsonFx,
+  kGraphic,
+  kControlHeading,  // "Управляющий символ"
+  kControlChar,     // the control character field
+  kSnowHeading,     // "Подавление "снега""
+  kSnowOff,
+  kSnowOn,
+};
+
+constexpr std::size_t Index(Item item) {
+  return static_cast<std::size_t>(item);
+}
+// The item `offset` places after `first`.
+constexpr Item ItemAfter(Item first, int offset) {
+  return static_cast<Item>(static_cast<int>(first) + offset);
+}
+
+struct ItemPlace {
   int column, row, width;         // the highlight
   int cursor_column, cursor_row;  // the hardware cursor on a monochrome adapter
 };
 
 // Items 1..12; index 0 is unused.
-constexpr std::array<SettingsItem, 13> kItems = {{
+constexpr std::array<ItemPlace, 13> kItems = {{
     {0, 0, 0, 1, 1},
     {7, 6, 15, 1, 1},      // 1 heading "Куда печатать"
     {32, 5, 6, 32, 5},     // 2 LPT1
@@ -39,26 +63,39 @@ constexpr std::array<SettingsItem, 13> kItems = {{
     {32, 16, 5, 32, 16},   // 12 Да
 }};
 
-constexpr int kControlCharItem = 9;
-
-bool IsHeading(int item) {
-  return item == 1 || item == 5 || item == 8 || item == 10;
+bool IsHeading(Item item) {
+  return item == Item::kPortHeading || item == Item::kTypeHeading ||
+         item == Item::kControlHeading || item == Item::kSnowHeading;
 }
 
-// Up and Down by item; 9 never reads a key of its own.
-constexpr std::array<int, 13> kItemAbove = {0, 10, 4, 2, 3, 1, 7, 6, 5, 0, 8, 12, 11};
-constexpr std::array<int, 13> kItemBelow = {0, 5, 3, 4, 2, 8, 7, 6, 10, 0, 1, 12, 11};
+// Up and Down by item; the control character field never reads a key of its
+// own. Index 0 is unused.
+constexpr std::array<Item, 13> kItemAbove = {
+    Item{},         Item::kSnowHeading,    Item::kLpt3,
+    Item::kLpt1,    Item::kLpt2,           Item::kPortHeading,
+    Item::kGraphic, Item::kEpsonFx,        Item::kTypeHeading,
+    Item{},         Item::kControlHeading, Item::kSnowOn,
+    Item::kSnowOff};
+constexpr std::array<Item, 13> kItemBelow = {
+    Item{},         Item::kTypeHeading, Item::kLpt2,
+    Item::kLpt3,    Item::kLpt1,        Item::kControlHeading,
+    Item::kGraphic, Item::kEpsonFx,     Item::kSnowHeading,
+    Item{},         Item::kPortHeading, Item::kSnowOn,
+    Item::kSnowOff};
 
 // The port the note under the box speaks of: the highlighted one, else the
 // one in force.
-int PortOfNote(int item) {
-  return item >= 2 && item <= 4 ? item - 2 : PrintSettings.PrinterPort;
+int PortOfNote(Item item) {
+  if (item >= Item::kLpt1 && item <= Item::kLpt3) {
+    return static_cast<int>(Index(item) - Index(Item::kLpt1));
+  }
+  return PrintSettings.PrinterPort;
 }
 
-int HelpTopicOf(int item) {
-  if (item <= 4) return 111;
-  if (item <= 7) return 112;
-  if (item <= 9) return 113;
+int HelpTopicOf(Item item) {
+  if (item <= Item::kLpt3) return 111;
+  if (item <= Item::kGraphic) return 112;
+  if (item <= Item::kControlChar) return 113;
   return 114;
 }
 
@@ -96,57 +133,55 @@ void DrawSettingsScreen() {
   PaintArea(32, PrintSettings.SnowCheck == 0 ? 15 : 16, 5, 1, 14);
 }
 
-void Paint(int item, ColourIndex colour) {
-  const SettingsItem& at = kItems[static_cast<std::size_t>(item)];
+void Paint(Item item, ColourIndex colour) {
+  const ItemPlace& at = kItems[Index(item)];
   PaintArea(at.column, at.row, at.width, 1, colour);
 }
 
-// Reads keys until one the screen acts on; returns 13, 27 or an extended
-// scan code as 0x100 + code.
-int ReadSettingsKey() {
+using platform::BiosKey;
+
+constexpr BiosKey kEnter = BiosKey::Char(platform::kEnter);
+constexpr BiosKey kEsc = BiosKey::Char(platform::kEsc);
+constexpr BiosKey kF1 = BiosKey::Extended(platform::kScanF1);
+constexpr BiosKey kF9 = BiosKey::Extended(platform::kScanF9);
+constexpr BiosKey kUp = BiosKey::Extended(platform::kScanUp);
+constexpr BiosKey kLeft = BiosKey::Extended(platform::kScanLeft);
+constexpr BiosKey kRight = BiosKey::Extended(platform::kScanRight);
+constexpr BiosKey kDown = BiosKey::Extended(platform::kScanDown);
+
+// Reads keys until one the screen acts on.
+BiosKey ReadSettingsKey() {
   for (;;) {
-    const std::uint8_t key = platform::ReadKey();
-    if (key == 13 || key == 27) return key;
-    if (key != 0) continue;
-    const std::uint8_t scan = platform::KeyPressed() ? platform::ReadKey() : 0;
-    switch (scan) {
-      case 59:
-      case 67:
-      case 72:
-      case 75:
-      case 77:
-      case 80:
-        return 0x100 + scan;
-      default:
-        break;
+    const BiosKey key = platform::ReadBiosKey();
+    for (const BiosKey& taken : {kEnter, kEsc, kF1, kF9, kUp, kLeft, kRight, kDown}) {
+      if (key == taken) return key;
     }
   }
 }
 
-constexpr int kEnter = 13, kEsc = 27, kF1 = 0x100 + 59, kF9 = 0x100 + 67, kUp = 0x100 + 72,
-              kLeft = 0x100 + 75, kRight = 0x100 + 77, kDown = 0x100 + 80;
-
 // The control character field; returns the item to go to next.
-int EditControlChar() {
+Item EditControlChar() {
   std::string text(1, static_cast<char>(PrintSettings.ControlChar));
-  EditExit exit_code = 0;
+  EditExit exit_code = EditExit::kCancelled;
   EditText(33, 12, 1, 1, text, exit_code, 14, 9, 9);
   platform::SetCursor(1, 1);
   if (text.empty()) text.assign(1, ' ');
-  if (exit_code != 0) PrintSettings.ControlChar = static_cast<std::uint8_t>(text[0]);
+  if (exit_code != EditExit::kCancelled)
+    PrintSettings.ControlChar = static_cast<std::uint8_t>(text[0]);
   switch (exit_code) {
-    case -1:
-      return 8;
-    case -2:
-    case -3:
-      return 5;
-    case 1:
-    case 2:
-    case 3:
-      return 10;
-    default:
-      return kControlCharItem;
+    case EditExit::kBack:
+      return Item::kControlHeading;
+    case EditExit::kUp:
+    case EditExit::kPgUp:
+      return Item::kTypeHeading;
+    case EditExit::kDone:
+    case EditExit::kDown:
+    case EditExit::kPgDn:
+      return Item::kSnowHeading;
+    case EditExit::kCancelled:
+      break;
   }
+  return Item::kControlChar;
 }
 
 }  // namespace
@@ -162,12 +197,12 @@ void SettingsScreen() {
   SaveScreen(image);
   DrawSettingsScreen();
 
-  int item = 1;
-  int previous = 1;
+  Item item = Item::kPortHeading;
+  Item previous = Item::kPortHeading;
   for (;;) {
     if (IsHeading(previous)) {
       Paint(previous, 1);
-    } else if (previous == kControlCharItem) {
+    } else if (previous == Item::kControlChar) {
       Paint(previous, 14);
     } else {
       Paint(previous, IsHeading(item) ? 14 : 5);
@@ -175,57 +210,57 @@ void SettingsScreen() {
     Paint(item, 9);
     ShowPortDestination(PortOfNote(item));
     if (!Screen.IsColour) {
-      const SettingsItem& at = kItems[static_cast<std::size_t>(item)];
+      const ItemPlace& at = kItems[Index(item)];
       platform::SetCursor(at.cursor_column, at.cursor_row);
     }
     previous = item;
 
-    if (item == kControlCharItem) {
+    if (item == Item::kControlChar) {
       item = EditControlChar();
       continue;
     }
 
-    int key = ReadSettingsKey();
+    BiosKey key = ReadSettingsKey();
     if (IsHeading(item) && key == kRight) key = kEnter;
     if (!IsHeading(item) && key == kLeft) key = kEnter;
 
     if (key == kEnter) {
       switch (item) {
-        case 1:
-          item = PrintSettings.PrinterPort + 2;
+        case Item::kPortHeading:
+          item = ItemAfter(Item::kLpt1, PrintSettings.PrinterPort);
           break;
-        case 2:
-        case 3:
-        case 4:
-          PrintSettings.PrinterPort = static_cast<std::int16_t>(item - 2);
-          item = 5;
+        case Item::kLpt1:
+        case Item::kLpt2:
+        case Item::kLpt3:
+          PrintSettings.PrinterPort = static_cast<std::int16_t>(Index(item) - Index(Item::kLpt1));
+          item = Item::kTypeHeading;
           break;
-        case 5:
-          item = 6 + PrintSettings.PrinterType;
+        case Item::kTypeHeading:
+          item = ItemAfter(Item::kEpsonFx, PrintSettings.PrinterType);
           break;
-        case 6:
-        case 7:
-          PrintSettings.PrinterType = item == 6 ? 0 : 1;
-          item = 8;
+        case Item::kEpsonFx:
+        case Item::kGraphic:
+          PrintSettings.PrinterType = item == Item::kEpsonFx ? 0 : 1;
+          item = Item::kControlHeading;
           break;
-        case 8:
-          item = kControlCharItem;
+        case Item::kControlHeading:
+          item = Item::kControlChar;
           break;
-        case 10:
-          item = 11 + PrintSettings.SnowCheck;
+        case Item::kSnowHeading:
+          item = ItemAfter(Item::kSnowOff, PrintSettings.SnowCheck);
           break;
-        case 11:
-        case 12:
-          PrintSettings.SnowCheck = item == 11 ? 0 : 1;
-          item = 10;
+        case Item::kSnowOff:
+        case Item::kSnowOn:
+          PrintSettings.SnowCheck = item == Item::kSnowOff ? 0 : 1;
+          item = Item::kSnowHeading;
           break;
         default:
           break;
       }
     } else if (key == kUp) {
-      item = kItemAbove[static_cast<std::size_t>(item)];
+      item = kItemAbove[Index(item)];
     } else if (key == kDown) {
-      item = kItemBelow[static_cast<std::size_t>(item)];
+      item = kItemBelow[Index(item)];
     } else if (key == kF1) {
       ShowHelp(HelpTopicOf(item));
     } else if (key == kF9) {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/print_settings.h"
 #include "platform/machine.h"
 #include "platform/scripted.h"
+#include "settings/print_settings.h"
 
 namespace {
 

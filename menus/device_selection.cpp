@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/print_settings.h"
-#include "core/text_file.h"
 #include "dialogs/help.h"
 #include "menus/menu_key.h"
 #include "platform/console.h"
@@ -13,6 +11,8 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "screen/screen.h"
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void ShowDeviceMessage(const char* text_utf8) {
   WriteText(59, 6, 20, 3, platform::Utf8ToCp866(text_utf8), kMessage);
   platform::Bell();
   platform::Delay(kMessageDelay_ms);
-  if (platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
+  platform::ReadBiosKey();
   WriteText(59, 6, 20, 3, "", kPlain);
   // The message covered part of the file name; it goes with it.
   WriteText(53, 8, 26, 1, "", kCurrent);
@@ -96,16 +96,17 @@ char ReadDeviceKey() {
     // letter whatever case and layout the user has set.
     status417 = kForcedStatus417;
     status418 = kForcedStatus418;
-    const std::uint8_t key = platform::ReadKey();
-    if (key == 13) {
+    const platform::BiosKey key = platform::ReadBiosKey();
+    if (key.character == platform::kEnter) {
       result = 'R';
-    } else if (key != 0) {
-      if (PrintSettings.CurrentDevice == kFreeDevice && key >= 'A' && key <= 'Z') {
-        TypeFreeDriveLetter(key);
+    } else if (!key.extended()) {
+      const std::uint8_t letter = key.character;
+      if (PrintSettings.CurrentDevice == kFreeDevice && letter >= 'A' && letter <= 'Z') {
+        TypeFreeDriveLetter(letter);
       }
     } else {
-      const std::uint8_t scan = platform::KeyPressed() ? platform::ReadKey() : 0;
-      if (scan == 0x3B) {  // F1
+      const std::uint8_t scan = key.scan;
+      if (scan == platform::kScanF1) {
         if (PrintSettings.CurrentDevice == kFreeDevice) {
           ShowHelp(kHelpFreeDevice);
         } else {

@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "core/print_settings.h"
 #include "dialogs/help.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -16,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 namespace {
 
@@ -41,19 +41,6 @@ constexpr ColourIndex kMessage = 9;
 constexpr ColourIndex kFailure = 10;
 constexpr ColourIndex kHeader = 14;
 constexpr ColourIndex kCursorOnDirectory = 15;
-
-// Extended keys that move the cursor.
-enum Scan : std::uint8_t {
-  kF1 = 59,
-  kHome = 71,
-  kUp = 72,
-  kPgUp = 73,
-  kLeft = 75,
-  kRight = 77,
-  kEnd = 79,
-  kDown = 80,
-  kPgDn = 81,
-};
 
 std::string Cp866(const char* utf8) {
   return platform::Utf8ToCp866(utf8);
@@ -312,31 +299,31 @@ class FileSelection {
   }
 
   void HandleKey() {
-    const std::uint8_t key = platform::ReadKey();
-    if (key == 13) {
+    const platform::BiosKey key = platform::ReadBiosKey();
+    if (key.character == platform::kEnter) {
       Choose();
       return;
     }
-    if (key == 27) {
+    if (key.character == platform::kEsc) {
       n_ = 0;  // the choice comes out empty
       Choose();
       return;
     }
-    if (key != 0) return;
-    const std::uint8_t scan = platform::KeyPressed() ? platform::ReadKey() : 0;
-    if (scan == kF1) {
+    if (!key.extended()) return;
+    const std::uint8_t scan = key.scan;
+    if (scan == platform::kScanF1) {
       ShowHelp(kHelpTopic);
       return;
     }
     switch (scan) {
-      case kHome:
-      case kUp:
-      case kPgUp:
-      case kLeft:
-      case kRight:
-      case kEnd:
-      case kDown:
-      case kPgDn:
+      case platform::kScanHome:
+      case platform::kScanUp:
+      case platform::kScanPgUp:
+      case platform::kScanLeft:
+      case platform::kScanRight:
+      case platform::kScanEnd:
+      case platform::kScanDown:
+      case platform::kScanPgDn:
         Move(scan);
         return;
       default:
@@ -348,16 +335,16 @@ class FileSelection {
     // Each of these cases either scrolls (and so redraws and ends the move)
     // or falls through to the wrap and the search for an entry below.
     switch (scan) {
-      case kUp:
+      case platform::kScanUp:
         --row_;
         break;
-      case kDown:
+      case platform::kScanDown:
         ++row_;
         break;
-      case kRight:
+      case platform::kScanRight:
         ++column_;
         break;
-      case kLeft:
+      case platform::kScanLeft:
         --column_;
         if (column_ < 1) {
           if (top_ > 1) {
@@ -374,7 +361,7 @@ class FileSelection {
           row_ = 1;
         }
         break;
-      case kHome:
+      case platform::kScanHome:
         column_ = 1;
         row_ = 1;
         if (top_ > 1) {
@@ -383,7 +370,7 @@ class FileSelection {
           return;
         }
         break;
-      case kEnd:
+      case platform::kScanEnd:
         column_ = kColumns;
         row_ = kRows;
         if (n_ > kCellsPerPage) {
@@ -392,7 +379,7 @@ class FileSelection {
           return;
         }
         break;
-      case kPgUp:
+      case platform::kScanPgUp:
         column_ = 1;
         row_ = 1;
         if (top_ > 1) {
@@ -402,7 +389,7 @@ class FileSelection {
           return;
         }
         break;
-      case kPgDn:
+      case platform::kScanPgDn:
         if (top_ + kCellsPerPage <= n_) {
           top_ += kCellsPerPage;
           column_ = 1;

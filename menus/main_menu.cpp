@@ -5,9 +5,6 @@
 #include <array>
 #include <string>
 
-#include "core/print_settings.h"
-#include "core/startup.h"
-#include "core/text_file.h"
 #include "dialogs/help.h"
 #include "dialogs/settings_screen.h"
 #include "menus/device_selection.h"
@@ -21,6 +18,8 @@
 #include "printer/font_byte.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
 
 namespace {
 
@@ -185,10 +184,12 @@ int AfterDeviceChoice() {
   return ActivateDevice() ? kFileChoice : kDeviceChoice;
 }
 
-constexpr int kStay = 0;    // the key does nothing in this item
-constexpr int kLeave = -1;  // the menu is left for printing
+constexpr int kStay = 0;         // the key does nothing in this item
+constexpr int kLeave = -1;       // the menu is left for printing
+constexpr int kEndTheWork = -2;  // the menu is left to end the work
 
-// What a key does in an item: the item the cursor goes to, kStay or kLeave.
+// What a key does in an item: the item the cursor goes to, kStay, kLeave or
+// kEndTheWork.
 int ActOnKey(int item, char key, ScreenImageBuffer& menu_image) {
   const bool no_font = PrintSettings.Font == 1;
   const bool enter = key == '6' || key == 'R';  // Right and Enter act alike in items 3..9
@@ -199,7 +200,7 @@ int ActOnKey(int item, char key, ScreenImageBuffer& menu_image) {
       if (key == 'R') return kLeave;
       return kStay;
     case kEndOfWork:
-      if (key == 'R') EndOfWork();
+      if (key == 'R') return kEndTheWork;
       if (!FileChosen()) return kFileChoice;
       if (key == '8') return kPrint;
       if (key == '6') return kFont;
@@ -272,7 +273,7 @@ int ActOnKey(int item, char key, ScreenImageBuffer& menu_image) {
 
 }  // namespace
 
-void MainMenu() {
+MenuChoice MainMenu() {
   PushColours();
   SetPalette();
   DrawWindow(1, 1, 80, 25, kPlain, "");
@@ -295,9 +296,10 @@ void MainMenu() {
       }
       next = ActOnKey(item, key, menu_image);
     }
+    if (next == kEndTheWork) return MenuChoice::kEndOfWork;
     if (next == kLeave) {
       LeaveForPrinting();
-      return;
+      return MenuChoice::kPrint;
     }
     PaintArea(place.x, place.y, place.width, 1, kPlain);
     item = next;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/print_settings.h"
 #include "dialogs/help.h"
 #include "menus/menu_key.h"
 #include "menus/number_text.h"
@@ -13,6 +12,7 @@
 #include "screen/edit_exit.h"
 #include "screen/number_editor.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 namespace {
 
@@ -196,10 +196,10 @@ void ChooseStyle() {
 
 void EditInterval() {
   std::string text = IntervalText(PrintSettings.LineInterval);
-  EditExit exit = 0;
+  EditExit exit = EditExit::kCancelled;
   EditNumber(kIntervalX, kIntervalY, 3, text, exit, kFieldText, kWindow, kFieldInsertCursor, 1);
   ParkCursor();
-  if (exit != 0) {
+  if (exit != EditExit::kCancelled) {
     double interval = RealOfText(text);
     if (interval < kIntervalMin) interval = kIntervalMin;
     if (interval > kIntervalMax) interval = kIntervalMax;
@@ -212,7 +212,7 @@ void EditInterval() {
 void EditLinesPerSheet() {
   if (PrintSettings.Font != kNoFont) ShowLinesAdvice();
   std::string text = RightAligned(PrintSettings.LinesPerSheet, 3);
-  EditExit exit = 0;
+  EditExit exit = EditExit::kCancelled;
   EditNumber(kLinesX, kLinesY, 3, text, exit, kFieldText, kWindow, kFieldInsertCursor, 0);
   ParkCursor();
   // An emptied field keeps the value; after Esc the text comes back as it was.
@@ -226,7 +226,7 @@ void EditLinesPerSheet() {
 
 void EditLeftMargin() {
   std::string text = RightAligned(PrintSettings.LeftMargin, 3);
-  EditExit exit = 0;
+  EditExit exit = EditExit::kCancelled;
   EditNumber(kMarginX, kMarginY, 3, text, exit, kFieldText, kWindow, kFieldInsertCursor, 0);
   ParkCursor();
   if (text.empty()) text = "0";
@@ -282,9 +282,9 @@ void FirstNumberBox(ScreenImageBuffer& menu_image) {
   int y = 18;
   for (const char* row : kBoxRows) WriteText(15, y++, 50, 1, platform::Utf8ToCp866(row), kWindow);
   std::string text = RightAligned(PrintSettings.PageNumberOffset + 1, 5);
-  EditExit exit = 0;
+  EditExit exit = EditExit::kCancelled;
   EditNumber(54, 22, 6, text, exit, kFieldText, kPlain, kFieldInsertCursor, 0);
-  if (exit != 0 && !text.empty()) {
+  if (exit != EditExit::kCancelled && !text.empty()) {
     std::int64_t first = WholeOfText(text);
     if (first < kFirstNumberMin) first = kFirstNumberMin;
     if (first > kFirstNumberMax) first = kFirstNumberMax;

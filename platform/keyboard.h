@@ -3,12 +3,18 @@
 
 #include <cstdint>
 
+#include "platform/bios_key.h"
+
 namespace platform {
 
 // Waits for a key and returns one byte: an ordinary character (code page 866),
 // or 0 followed, on the next call, by the scan code of an extended key. The
 // screen is refreshed before the program waits.
 std::uint8_t ReadKey();
+
+// Waits for a key and returns both bytes: ReadKey, and for an extended key
+// the scan code that follows it (0 if none is waiting).
+BiosKey ReadBiosKey();
 
 // True when a key (or the second byte of an extended key) is waiting.
 bool KeyPressed();

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "core/print_settings.h"
 #include "printer/font_byte.h"
+#include "settings/print_settings.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <span>
 
-#include "core/print_settings.h"
 #include "printer/cell_cache.h"
 #include "printer/composer_state.h"
 #include "printer/emit_columns.h"
@@ -15,6 +14,7 @@
 #include "printer/line_fill.h"
 #include "printer/printer_output.h"
 #include "printer/renderers.h"
+#include "settings/print_settings.h"
 
 namespace {
 

@@ -13,7 +13,6 @@ constexpr int kBoxColumn = 21;
 constexpr int kBoxRow = 10;
 constexpr int kBoxWidth = 38;
 constexpr ColourIndex kBoxColour = 10;
-constexpr std::uint8_t kEsc = 27;
 
 constexpr std::array<const char*, 5> kBoxRows = {
     "╔════════════════════════════════════╗", "║     Принтер не готов к работе.     ║",
@@ -34,5 +33,5 @@ bool AskRetryWhenNotReady() {
   // A key already waiting replaces the first: of an extended key, the scan
   // code is what counts.
   if (platform::KeyPressed()) key = platform::ReadKey();
-  return key != kEsc;
+  return key != platform::kEsc;
 }

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
 #include "platform/dos.h"
 #include "platform/program.h"
 #include "printer/composer.h"
 #include "printer/glyphs.h"
 #include "printer/printer_port.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <span>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
 #include "platform/printer.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
 #include "printer/not_ready_box.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 

@@ -1,6 +1,12 @@
 #pragma once
 
-// Where a field editor was left: -3 PgUp; -2 Up from the first row; -1 moved
-// back before the first cell; 0 Esc (value unchanged); 1 Enter or past the
-// last cell; 2 Down from the last row; 3 PgDn.
-using EditExit = int;
+// Where a field editor was left.
+enum class EditExit : int {
+  kPgUp = -3,      // PgUp
+  kUp = -2,        // Up from the first row
+  kBack = -1,      // moved back before the first cell
+  kCancelled = 0,  // Esc: the value is unchanged
+  kDone = 1,       // Enter, or moved past the last cell
+  kDown = 2,       // Down from the last row
+  kPgDn = 3,       // PgDn
+};

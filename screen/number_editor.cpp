@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr std::uint8_t kBackspace = 8, kEnter = 13, kCtrlY = 25, kEsc = 27;
-// Scan codes of the extended keys the field takes.
-constexpr std::uint8_t kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                       kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 constexpr ColourIndex kErrorColour = 10;
 constexpr int kErrorPause_ms = 500;
 
@@ -25,22 +21,22 @@ bool IsNumberChar(std::uint8_t code) {
 }
 
 bool IsAcceptedChar(std::uint8_t code) {
-  return IsNumberChar(code) || code == kBackspace || code == kEnter || code == kCtrlY ||
-         code == kEsc;
+  return IsNumberChar(code) || code == platform::kBackspace || code == platform::kEnter ||
+         code == platform::kCtrlY || code == platform::kEsc;
 }
 
 bool IsAcceptedExtended(std::uint8_t code) {
   switch (code) {
-    case kHome:
-    case kUp:
-    case kPgUp:
-    case kLeft:
-    case kRight:
-    case kEnd:
-    case kDown:
-    case kPgDn:
-    case kIns:
-    case kDel:
+    case platform::kScanHome:
+    case platform::kScanUp:
+    case platform::kScanPgUp:
+    case platform::kScanLeft:
+    case platform::kScanRight:
+    case platform::kScanEnd:
+    case platform::kScanDown:
+    case platform::kScanPgDn:
+    case platform::kScanIns:
+    case platform::kScanDel:
       return true;
     default:
       return false;
@@ -51,14 +47,13 @@ bool IsAcceptedExtended(std::uint8_t code) {
 // key whose scan code is an accepted character's code acts as that character.
 std::uint8_t ReadAcceptedKey() {
   for (;;) {
-    std::uint8_t key = platform::ReadKey();
-    if (key == ',') key = '.';
-    if (key != 0) {
-      if (IsAcceptedChar(key)) return key;
+    const platform::BiosKey key = platform::ReadBiosKey();
+    if (!key.extended()) {
+      const std::uint8_t typed = key.character == ',' ? '.' : key.character;
+      if (IsAcceptedChar(typed)) return typed;
       continue;
     }
-    const std::uint8_t scan = platform::ReadKey();
-    if (IsAcceptedChar(scan) || IsAcceptedExtended(scan)) return scan;
+    if (IsAcceptedChar(key.scan) || IsAcceptedExtended(key.scan)) return key.scan;
   }
 }
 
@@ -189,7 +184,7 @@ void EditNumber(int x, int y, int width, std::string& text, EditExit& exit_code,
                 ColourIndex insert_cursor_colour, int decimals) {
   width = std::min(width, 80);
   if (width < 1) {  // no cell to edit: as if left with Enter
-    exit_code = 1;
+    exit_code = EditExit::kDone;
     return;
   }
   decimals = std::clamp(decimals, 0, width);
@@ -201,7 +196,7 @@ void EditNumber(int x, int y, int width, std::string& text, EditExit& exit_code,
   NumberField field(x, y, width, decimals, text_attribute);
   field.AlignNumberField(text);
   std::string& buffer = field.buffer();
-  exit_code = 1;
+  exit_code = EditExit::kDone;
   int pos = 0;
   int previous = 0;
   bool insert = false;
@@ -215,25 +210,25 @@ void EditNumber(int x, int y, int width, std::string& text, EditExit& exit_code,
     bool check = false;
     const std::uint8_t key = ReadAcceptedKey();
     switch (key) {
-      case kBackspace:
+      case platform::kBackspace:
         if (pos > 0) {
           field.DeleteFieldChar(pos);
           --pos;
         }
         break;
-      case kDel:
+      case platform::kScanDel:
         field.DeleteFieldChar(pos + 1);
         break;
-      case kCtrlY:
+      case platform::kCtrlY:
         for (int i = pos; i < width; ++i) field.Put(i, ' ');
         break;
-      case kIns:
+      case platform::kScanIns:
         insert = !insert;
         break;
-      case kHome:
+      case platform::kScanHome:
         pos = 0;
         break;
-      case kEnd: {
+      case platform::kScanEnd: {
         const auto first = buffer.find_first_not_of(' ');
         if (first == std::string::npos) {
           pos = 0;
@@ -243,40 +238,40 @@ void EditNumber(int x, int y, int width, std::string& text, EditExit& exit_code,
         }
         break;
       }
-      case kLeft:
+      case platform::kScanLeft:
         if (--pos < 0) {
-          exit_code = -1;
+          exit_code = EditExit::kBack;
           check = true;
         }
         break;
-      case kRight:
+      case platform::kScanRight:
         if (++pos >= width) {
-          exit_code = 1;
+          exit_code = EditExit::kDone;
           check = true;
         }
         break;
-      case kUp:
-        exit_code = -2;
+      case platform::kScanUp:
+        exit_code = EditExit::kUp;
         check = true;
         break;
-      case kDown:
-        exit_code = 2;
+      case platform::kScanDown:
+        exit_code = EditExit::kDown;
         check = true;
         break;
-      case kPgUp:
-        exit_code = -3;
+      case platform::kScanPgUp:
+        exit_code = EditExit::kPgUp;
         check = true;
         break;
-      case kPgDn:
-        exit_code = 3;
+      case platform::kScanPgDn:
+        exit_code = EditExit::kPgDn;
         check = true;
         break;
-      case kEnter:
-        exit_code = 1;
+      case platform::kEnter:
+        exit_code = EditExit::kDone;
         check = true;
         break;
-      case kEsc:
-        exit_code = 0;
+      case platform::kEsc:
+        exit_code = EditExit::kCancelled;
         field.AlignNumberField(std::string(buffer));
         return;
       default:  // blank, minus, point or digit
@@ -287,7 +282,7 @@ void EditNumber(int x, int y, int width, std::string& text, EditExit& exit_code,
         }
         field.Put(pos, static_cast<char>(key));
         if (++pos >= width) {
-          exit_code = 1;
+          exit_code = EditExit::kDone;
           check = true;
         }
         break;

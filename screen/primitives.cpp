@@ -2,10 +2,10 @@
 #include <array>
 #include <cstring>
 
-#include "core/print_settings.h"
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "screen/video_cells.h"
+#include "settings/print_settings.h"
 
 namespace screen_detail {
 

@@ -1,6 +1,6 @@
-#include "core/print_settings.h"
 #include "platform/video.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 ScreenState Screen;
 

@@ -11,12 +11,6 @@
 
 namespace {
 
-// Key codes: typed characters, and scan codes that follow a zero byte.
-constexpr std::uint8_t kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9, kCtrlY = 25;
-constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79,
-                       kIns = 82, kDel = 83, kCtrlRight = 116, kCtrlLeft = 115, kShiftTab = 15,
-                       kPgUp = 73, kPgDn = 81;
-
 // The cells that separate words: blank and punctuation, and the last sixteen
 // code page 866 characters (Ё to the no-break space).
 bool IsWordDelimiter(std::uint8_t code) {
@@ -88,78 +82,78 @@ class TextEditor {
 
   MaybeExit Wrap() {
     if (col_ < 0) {
-      if (row_ <= 0) return -1;
+      if (row_ <= 0) return EditExit::kBack;
       --row_;
       col_ = last_col();
     } else if (col_ > last_col()) {
-      if (row_ >= last_row()) return 1;
+      if (row_ >= last_row()) return EditExit::kDone;
       ++row_;
       col_ = 0;
     }
-    if (row_ < 0) return -2;
-    if (row_ > last_row()) return 2;
+    if (row_ < 0) return EditExit::kUp;
+    if (row_ > last_row()) return EditExit::kDown;
     return std::nullopt;
   }
 
   MaybeExit ActOnKey() {
-    const std::uint8_t key = platform::ReadKey();
-    if (key != 0) {
-      switch (key) {
-        case kEnter:
-          return 1;
-        case kEsc:
-          return 0;
-        case kBackspace:
+    const platform::BiosKey key = platform::ReadBiosKey();
+    if (!key.extended()) {
+      switch (key.character) {
+        case platform::kEnter:
+          return EditExit::kDone;
+        case platform::kEsc:
+          return EditExit::kCancelled;
+        case platform::kBackspace:
           --col_;
           Delete();
           return std::nullopt;
-        case kTab:
+        case platform::kTab:
           WordRight();
           return std::nullopt;
-        case kCtrlY:
+        case platform::kCtrlY:
           ClearToEnd();
           return std::nullopt;
         default:
-          Type(key);
+          Type(key.character);
           return std::nullopt;
       }
     }
-    switch (platform::ReadKey()) {
-      case kUp:
+    switch (key.scan) {
+      case platform::kScanUp:
         --row_;
         break;
-      case kDown:
+      case platform::kScanDown:
         ++row_;
         break;
-      case kLeft:
+      case platform::kScanLeft:
         --col_;
         break;
-      case kRight:
+      case platform::kScanRight:
         ++col_;
         break;
-      case kHome:
+      case platform::kScanHome:
         col_ = 0;
         break;
-      case kEnd:
+      case platform::kScanEnd:
         EndOfLine();
         break;
-      case kIns:
+      case platform::kScanIns:
         insert_ = !insert_;
         break;
-      case kDel:
+      case platform::kScanDel:
         Delete();
         break;
-      case kCtrlRight:
+      case platform::kScanCtrlRight:
         WordRight();
         break;
-      case kCtrlLeft:
-      case kShiftTab:
+      case platform::kScanCtrlLeft:
+      case platform::kScanShiftTab:
         WordLeft();
         break;
-      case kPgUp:
-        return -3;
-      case kPgDn:
-        return 3;
+      case platform::kScanPgUp:
+        return EditExit::kPgUp;
+      case platform::kScanPgDn:
+        return EditExit::kPgDn;
       default:
         break;
     }
@@ -273,7 +267,7 @@ void EditText(int x, int y, int width, int height, std::string& text, EditExit& 
               ColourIndex text_colour, ColourIndex cursor_colour,
               ColourIndex insert_cursor_colour) {
   if (width < 1 || height < 1) {  // no cell to edit: as if left with Enter
-    exit_code = 1;
+    exit_code = EditExit::kDone;
     return;
   }
   WriteText(x, y, width, height, text, text_colour);
@@ -281,6 +275,6 @@ void EditText(int x, int y, int width, int height, std::string& text, EditExit& 
   TextEditor editor(area, AttributeOf(text_colour), AttributeOf(cursor_colour),
                     AttributeOf(insert_cursor_colour));
   exit_code = editor.Run();
-  if (exit_code != 0) text = ReadBack(area);
+  if (exit_code != EditExit::kCancelled) text = ReadBack(area);
   editor.UnmarkCursor();
 }

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
 #include "platform/cp866.h"
 #include "platform/machine.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
 #include "printer/printer_port.h"
+#include "settings/print_settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/console/bios_key.h"
+#include "platform/bios_key.h"
 #include "platform/video.h"
 
 namespace platform::console {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/console/bios_key.h"
+#include "platform/bios_key.h"
 
 namespace platform::console {
 namespace {

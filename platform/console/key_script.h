@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console/bios_key.h"
+#include "platform/bios_key.h"
 
 namespace platform::console {
 

@@ -16,10 +16,16 @@ std::uint8_t ReadKey() {
   }
   if (Console.front_end == nullptr) throw std::logic_error("ReadKey: the machine has no console");
   Console.front_end->Refresh();
-  const console::BiosKey key = console::ApplyLockStates(Console.front_end->WaitKey(),
-                                                        Console.status_417, Console.status_418);
+  const BiosKey key = console::ApplyLockStates(Console.front_end->WaitKey(), Console.status_417,
+                                               Console.status_418);
   if (key.extended()) Console.pending_scan = key.scan;
   return key.character;
+}
+
+BiosKey ReadBiosKey() {
+  const std::uint8_t character = ReadKey();
+  if (character != 0) return BiosKey::Char(character);
+  return BiosKey::Extended(KeyPressed() ? ReadKey() : 0);
 }
 
 bool KeyPressed() {

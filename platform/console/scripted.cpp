@@ -20,9 +20,9 @@
 namespace platform::scripted {
 namespace {
 
-using console::BiosKey;
 using console::Console;
 using console::ScriptKey;
+using platform::BiosKey;
 
 // Thrown when the program waits for a key the script does not have. Not an
 // std::exception, so that no handler of the program can take it for its own.

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/console/bios_key.h"
+#include "platform/bios_key.h"
 
 namespace platform::console {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
 #include "core/startup.h"
 #include "platform/dos.h"
 #include "platform/scripted.h"
 #include "printer/font_byte.h"
 #include "printer/printer_port.h"
+#include "settings/print_settings.h"
 
 namespace {
 

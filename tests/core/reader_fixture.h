@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "core/page_view.h"
-#include "core/print_settings.h"
-#include "core/run_flags.h"
-#include "core/text_file.h"
-#include "core/text_reader.h"
 #include "platform/cp866.h"
 #include "platform/scripted.h"
 #include "printer/composer.h"
 #include "printer/printer_port.h"
+#include "reader/text_file.h"
+#include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace reader_test {
 

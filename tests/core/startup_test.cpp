@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/scripted.h"
 #include "printer/composer.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 

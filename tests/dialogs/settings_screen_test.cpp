@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
 #include "platform/cp866.h"
 #include "platform/scripted.h"
 #include "platform/video.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 namespace {
 

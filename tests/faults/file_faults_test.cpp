@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
 #include "faults_fixture.h"
 #include "platform/machine.h"
+#include "settings/print_settings.h"
 
 namespace faults {
 namespace {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/print_settings.h"
 #include "faults_fixture.h"
 #include "platform/machine.h"
+#include "settings/print_settings.h"
 
 namespace faults {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
 #include "printer/printer_output.h"
+#include "settings/print_settings.h"
 #include "vprinter/sheet_probe.h"
 
 namespace {

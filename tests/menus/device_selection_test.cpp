@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "core/print_settings.h"
-#include "core/text_file.h"
 #include "dialogs/help_topics.h"
 #include "menu_fixture.h"
 #include "menus/main_menu.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/scripted.h"
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class DeviceSelectionTest : public MenuTest {
       DeviceTable[1].ChosenFile = "c.txt";
       DeviceTable[2].ChosenFile = "a.txt";
       DeviceTable[4] = {"D:", 2, 3, 16, "d.txt"};
-      MainMenu();
+      MainMenuOfTheCycle();
     });
   }
   static bool HelpShown(int topic_number) {
@@ -96,7 +96,7 @@ TEST_F(DeviceSelectionTest, FreeDeviceTakesCapitalLettersOnly) {
   ASSERT_EQ(Run([&] {
               DeviceTable[4] = {"D:", 2, 3, 16, "d.txt"};
               platform::KeyboardStatus417() = 0x20;  // Num Lock
-              MainMenu();
+              MainMenuOfTheCycle();
             }),
             scripted::kScriptExhausted);
   status_after = platform::KeyboardStatus417();
@@ -115,7 +115,7 @@ TEST_F(DeviceSelectionTest, FreeDeviceTakesCapitalLettersOnly) {
 
 TEST_F(DeviceSelectionTest, LettersOnTheFixedDevicesAndAFreePlaceWithoutLetterDoNothing) {
   Start("<Up><Enter>qz7<Left><Enter><Down>");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(DeviceTable[4].Drive, "?:");
   EXPECT_EQ(DeviceTable[1].Drive, "C:");
   EXPECT_EQ(Attr(71, 5), kCursor);
@@ -168,7 +168,7 @@ TEST_F(DeviceSelectionTest, LoadedRemovableDrivesAreAccepted) {
     // F: is typed on the free place; A: is the second device.
     Start(letter == 'A' ? "<Up><Enter><Right><Enter>" : "<Up><Enter><Left>f<Enter>");
     scripted::MountTempDrive(letter, true);
-    ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+    ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
     EXPECT_EQ(scripted::BellCount(), 0);
     EXPECT_EQ(platform::dos::CurrentDrive(), letter);
     EXPECT_EQ(Attr(37, 8), kCursor);
@@ -176,7 +176,7 @@ TEST_F(DeviceSelectionTest, LoadedRemovableDrivesAreAccepted) {
   // A removable F: without its folder is read through BIOS drive 5 and fails.
   Start("<Up><Enter><Left>f<Enter>");
   std::filesystem::remove_all(scripted::MountTempDrive('F', true));
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(Cells(6, 59, 20), " Вы забыли поставить");
 }
 

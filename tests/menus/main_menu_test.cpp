@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
-#include "core/text_file.h"
 #include "dialogs/help_topics.h"
 #include "menu_fixture.h"
 #include "platform/dos.h"
 #include "platform/scripted.h"
 #include "printer/font_byte.h"
 #include "screen/screen.h"
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ using MainMenuTest = MenuTest;
 
 TEST_F(MainMenuTest, OpensWithTheDefaultsOfAStartWithoutSettingsFile) {
   Start("");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(scripted::ScreenRows(), kOpeningScreen);
   // The characters of row 22 between "помощью" and the box are the codes
   // 24..27 with blanks between them.
@@ -75,7 +75,7 @@ TEST_F(MainMenuTest, OpensWithTheDefaultsOfAStartWithoutSettingsFile) {
 
 TEST_F(MainMenuTest, ColoursOfFixedTextValuesAndCursor) {
   Start("");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   struct Cell {
     int column, row;
     std::uint8_t attribute;
@@ -127,7 +127,7 @@ TEST_F(MainMenuTest, ColoursOfFixedTextValuesAndCursor) {
 
 TEST_F(MainMenuTest, MonochromeAdapterUsesTheMonoEntries) {
   Start("", true);
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(Attr(37, 8), 0x07);  // cursor: mono 9
   EXPECT_EQ(Attr(59, 5), 0x07);  // chosen: mono 14
   EXPECT_EQ(Attr(9, 2), 0x70);   // title: mono 12
@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, MonochromeAdapterUsesTheMonoEntries) {
 TEST_F(MainMenuTest, WithoutAFileDownFromNumberingLandsOnEndOfWork) {
   // 4 -> 5 -> 6 -> 7 -> 8 -> 9 -> (1 passed over) 2.
   Start("<Down><Down><Down><Down><Down><Down>");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(Attr(6, 17), kCursorEnd);
   EXPECT_EQ(Attr(19, 17), kCursorEnd);
   EXPECT_EQ(Attr(6, 9), kPlain);
@@ -150,7 +150,7 @@ TEST_F(MainMenuTest, WithoutAFileEveryOtherKeyOnEndOfWorkGoesToFileChoice) {
     SCOPED_TRACE(key);
     // Left from 5 goes to 1, which passes over to 2.
     Start(std::string("<Down><Left>") + key);
-    ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+    ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
     EXPECT_EQ(Attr(37, 8), kCursor);
     EXPECT_EQ(Attr(6, 17), kPlain);
   }
@@ -158,7 +158,7 @@ TEST_F(MainMenuTest, WithoutAFileEveryOtherKeyOnEndOfWorkGoesToFileChoice) {
 
 TEST_F(MainMenuTest, KeysTypedAsCharactersDoNothing) {
   Start("8246a<Esc>R ");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(scripted::ScreenRows(), kOpeningScreen);
   EXPECT_EQ(Attr(37, 8), kCursor);
 }
@@ -184,7 +184,7 @@ TEST_F(MainMenuTest, TransitionsOfTheCursor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Start(c.keys);
-    ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+    ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
     EXPECT_NE(Attr(c.column, c.row), kPlain);
   }
 }
@@ -194,7 +194,7 @@ TEST_F(MainMenuTest, HelpShowsTheTopicOfTheItemAndStaysThere) {
   ASSERT_NE(topic, nullptr);
   ASSERT_FALSE(topic->body.empty());
   Start("<F1>");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   bool shown = false;
   for (const std::string& row : scripted::ScreenRows()) {
     shown = shown || row.find(topic->body[0]) != std::string::npos;
@@ -207,7 +207,7 @@ TEST_F(MainMenuTest, EndOfWorkExitsWithZeroInTheStartDirectory) {
   // работы": Left from 5 goes to "Печать", Down to "Конец работы".
   Start("<Enter><Enter><Down><Enter><Left><Down><Enter>");
   MakeFile(drive_c_ / "docs" / "a.txt");
-  EXPECT_EQ(Run(MainMenu), 0);
+  EXPECT_EQ(Run(MainMenuOfTheCycle), 0);
   std::string directory_after;
   platform::dos::GetCurrentDirectory(0, directory_after);
   EXPECT_EQ(directory_after, "C:\\");
@@ -233,7 +233,7 @@ TEST_F(MainMenuTest, LeavingForPrintingDerivesTheFontBytes) {
     SCOPED_TRACE(c.keys);
     Start(std::string("<Enter><Enter>") + c.keys);
     MakeFile(drive_c_ / "a.txt");
-    ASSERT_EQ(Run(MainMenu), 0);
+    ASSERT_EQ(Run(MainMenuOfTheCycle), 0);
     EXPECT_EQ(FontBytes.MenuFontByte, c.menu_font_byte);
     EXPECT_EQ(FontBytes.RunningFontByte, c.menu_font_byte);
     EXPECT_EQ(FontBytes.InterlineExtra, c.interline_extra);
@@ -245,7 +245,7 @@ TEST_F(MainMenuTest, LeavingForPrintingDerivesTheFontBytes) {
 TEST_F(MainMenuTest, ChosenFileIsShownAndKeptPerDevice) {
   Start("<Enter><Enter>");
   MakeFile(drive_c_ / "notes.txt");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(Cells(8, 53, 9), "notes.txt");
   EXPECT_EQ(Attr(53, 8), kChosen);
   EXPECT_EQ(DeviceTable[1].ChosenFile, "notes.txt");
@@ -257,7 +257,7 @@ TEST_F(MainMenuTest, EscInTheFileSelectionLeavesNoFileChosen) {
   // Choose the file, then open the selection again and leave it with Esc;
   // "Печать" is then passed over.
   Start("<Enter><Enter><Up><Enter><Esc><Left>");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(DeviceTable[1].ChosenFile, "");
   EXPECT_EQ(Cells(8, 53, 9), "         ");
   EXPECT_EQ(Attr(6, 17), kCursorEnd);
@@ -267,7 +267,7 @@ TEST_F(MainMenuTest, FileChoiceOnADriveTheMachineLacksShowsTheMessage) {
   // Only A: is mounted, so the "C:" of start-up names nothing.
   scripted::Start("<Enter>");
   scripted::MountTempDrive('A', true);
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(Cells(6, 59, 20), " Такого устройства  ");
   EXPECT_EQ(scripted::BellCount(), 1);
 }
@@ -283,7 +283,7 @@ TEST_F(MainMenuTest, BurstsOfKeysLeaveEverySettingInItsRange) {
     Start(script);
     MakeFile(drive_c_ / "a.txt");
     MakeFile(drive_c_ / "sub" / "b.txt");
-    const int code = Run(MainMenu);
+    const int code = Run(MainMenuOfTheCycle);
     EXPECT_TRUE(code == 0 || code == scripted::kScriptExhausted) << code;
     const PrintSettingsState& s = PrintSettings;
     EXPECT_TRUE(s.Font >= 1 && s.Font <= 5);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/startup.h"
+#include "menus/main_menu.h"
 #include "platform/cp866.h"
 #include "platform/scripted.h"
 
@@ -32,6 +33,11 @@ class MenuTest : public ::testing::Test {
       StartUp();
       screen();
     });
+  }
+
+  // The main menu as the main cycle runs it: "Конец работы" ends the work.
+  static void MainMenuOfTheCycle() {
+    if (MainMenu() == MenuChoice::kEndOfWork) EndOfWork();
   }
 
   // `count` cells of a row from column `from`, as UTF-8.

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/print_settings.h"
 #include "menu_fixture.h"
 #include "menus/main_menu.h"
 #include "platform/cp866.h"
 #include "platform/scripted.h"
+#include "settings/print_settings.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(ParameterChoicesTest, IntervalIsHeldToItsRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Start(DownTimes(2) + "<Enter>" + c.typed);
-    ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+    ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
     EXPECT_DOUBLE_EQ(PrintSettings.LineInterval, c.interval);
     EXPECT_EQ(Cells(16, 56, 3), c.shown);
     EXPECT_EQ(Attr(56, 16), kChosen);
@@ -63,7 +63,7 @@ TEST_F(ParameterChoicesTest, AdviceFollowsTheIntervalAndTheFont) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Start(c.keys);
-    ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+    ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
     EXPECT_EQ(Cells(18, 75, 4), c.advice);
   }
 }
@@ -82,7 +82,7 @@ TEST_F(ParameterChoicesTest, LinesPerSheetIsHeldToItsRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Start(DownTimes(3) + "<Enter>" + c.typed);
-    ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+    ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
     EXPECT_EQ(PrintSettings.LinesPerSheet, c.lines);
     EXPECT_EQ(Cells(18, 56, 3), c.shown);
     EXPECT_EQ(Attr(37, 21), kCursor);  // on to "Левое поле"
@@ -105,7 +105,7 @@ TEST_F(ParameterChoicesTest, LeftMarginIsHeldToItsRangeWithItsWordEnding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Start(DownTimes(4) + "<Enter>" + c.typed);
-    ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+    ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
     EXPECT_EQ(PrintSettings.LeftMargin, c.margin);
     EXPECT_EQ(PrintSettings.MarginText, std::string(static_cast<std::size_t>(c.margin), ' '));
     EXPECT_EQ(Cells(21, 56, 3), c.shown);
@@ -144,7 +144,7 @@ TEST_F(ParameterChoicesTest, FirstSheetNumberIsHeldToItsRange) {
     SCOPED_TRACE(c.typed);
     // "Нумерация страниц", Down to "нужна", Enter opens the box.
     Start(DownTimes(5) + "<Enter><Down><Enter>" + c.typed);
-    ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+    ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
     EXPECT_EQ(PrintSettings.PageNumbering, 2);
     EXPECT_EQ(PrintSettings.PageNumberOffset, c.offset);
     EXPECT_EQ(Cells(25, 70, 11), c.shown);
@@ -158,7 +158,7 @@ TEST_F(ParameterChoicesTest, FirstSheetNumberIsHeldToItsRange) {
 
 TEST_F(ParameterChoicesTest, FirstNumberBoxIsDrawnOverTheMenu) {
   Start(DownTimes(5) + "<Enter><Down><Enter>");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(Cells(18, 15, 50), "╔════════════════════════════════════════════════╗");
   EXPECT_EQ(Cells(19, 15, 50), "║ Программа будет нумеровать листы в файле начи- ║");
   EXPECT_EQ(Cells(20, 15, 50), "║ ная с заданного Вами числа (от 1 до 32000).    ║");
@@ -173,7 +173,7 @@ TEST_F(ParameterChoicesTest, NoNumberingAfterwardsKeepsTheFirstNumberInPlainColo
   // (no file) any key goes to "Выбор файла", then down to the numbering.
   Start(DownTimes(5) + "<Enter><Down><Enter><Ctrl+Y>5<Enter><Up>" + DownTimes(5) +
         "<Enter><Up><Enter>");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(PrintSettings.PageNumbering, 1);
   EXPECT_EQ(PrintSettings.PageNumberOffset, 4);
   EXPECT_EQ(Cells(25, 70, 3), "c 5");
@@ -183,7 +183,7 @@ TEST_F(ParameterChoicesTest, NoNumberingAfterwardsKeepsTheFirstNumberInPlainColo
 
 TEST_F(ParameterChoicesTest, NoFontHidesTheAdviceAndSkipsTheInterval) {
   Start("<Down><Enter><Up><Enter>");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(PrintSettings.Font, 1);
   EXPECT_EQ(Attr(60, 18), kHidden);
   EXPECT_EQ(Attr(78, 18), kHidden);
@@ -196,7 +196,7 @@ TEST_F(ParameterChoicesTest, NoFontHidesTheAdviceAndSkipsTheInterval) {
 
   // Up passes over "Интервал"; another font brings everything back.
   Start("<Down><Enter><Up><Enter><Up><Enter><Down><Enter><Enter>");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(PrintSettings.Font, 2);
   EXPECT_EQ(Attr(60, 18), kPlain);
   EXPECT_EQ(Cells(18, 75, 4), "63 )");
@@ -209,7 +209,7 @@ TEST_F(ParameterChoicesTest, FontListWrapsAndLeftSkipsTheStyleChoice) {
   // Down five times from "быстрый" comes back to it; Down once more is
   // "красивый", taken with Left.
   Start("<Down><Enter>" + DownTimes(6) + "<Left>");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(PrintSettings.Font, 3);
   EXPECT_EQ(PrintSettings.FontVariant, 1);
   EXPECT_EQ(Attr(54, 12), kChosen);
@@ -218,7 +218,7 @@ TEST_F(ParameterChoicesTest, FontListWrapsAndLeftSkipsTheStyleChoice) {
   EXPECT_EQ(Attr(37, 15), kCursor);
 
   Start("<Down><Enter><Up><Up>");  // "быстрый" -> "не надо" -> "рукописн"
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(PrintSettings.Font, 5);
   EXPECT_EQ(Attr(54, 14), kCursor);
 }
@@ -241,14 +241,14 @@ TEST_F(ParameterChoicesTest, StyleGridMoves) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Start(std::string("<Down><Enter><Enter>") + c.keys);
-    ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+    ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
     EXPECT_EQ(PrintSettings.FontVariant, c.variant);
     const int v = c.variant - 1;
     EXPECT_EQ(Attr(76 + 3 * (v / 4), 12 + v % 4), kCursor);
   }
   // Enter takes the style: its "*" and its size name are marked.
   Start("<Down><Enter><Enter><Down><Right><Enter>");
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(Attr(79, 13), kChosen);
   EXPECT_EQ(Attr(67, 13), kChosen);
   EXPECT_EQ(Attr(73, 13), kChosen);
@@ -258,12 +258,12 @@ TEST_F(ParameterChoicesTest, StyleGridMoves) {
 
 TEST_F(ParameterChoicesTest, MonochromeChoicesMoveTheCursorOntoTheOption) {
   Start("<Down><Enter><Down>", true);
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(scripted::CursorColumn(), 54);
   EXPECT_EQ(scripted::CursorRow(), 12);
 
   Start("<Down><Enter><Enter><Down><Right>", true);
-  ASSERT_EQ(Run(MainMenu), scripted::kScriptExhausted);
+  ASSERT_EQ(Run(MainMenuOfTheCycle), scripted::kScriptExhausted);
   EXPECT_EQ(scripted::CursorColumn(), 79);
   EXPECT_EQ(scripted::CursorRow(), 13);
 }

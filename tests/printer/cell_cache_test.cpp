@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
 #include "platform/machine.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
 #include "printer/fonts/font_tables.h"
 #include "printer/printer_output.h"
+#include "settings/print_settings.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
 #include "printer/font_byte.h"
 #include "printer_output_fixture.h"
+#include "settings/print_settings.h"
 
 namespace {
 

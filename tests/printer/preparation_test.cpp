@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
 #include "platform/machine.h"
 #include "platform/scripted.h"
 #include "printer/composer.h"
 #include "printer/printer_output.h"
 #include "printer/printer_port.h"
 #include "printer_output_fixture.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 

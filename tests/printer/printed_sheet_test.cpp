@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/print_settings.h"
 #include "printer/font_byte.h"
 #include "printer_output_fixture.h"
+#include "settings/print_settings.h"
 #include "vprinter/sheet_probe.h"
 
 namespace {

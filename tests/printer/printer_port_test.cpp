@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
@@ -17,6 +15,8 @@
 #include "printer/font_byte.h"
 #include "printer/printer_output.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 

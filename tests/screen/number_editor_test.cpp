@@ -12,6 +12,9 @@ namespace {
 
 namespace scripted = platform::scripted;
 
+// A value no editor gives, so that a test sees whether the code was set.
+constexpr EditExit kNotSet = static_cast<EditExit>(99);
+
 // The main menu's colours for its fields: text 4 (20h), cursor 1 (30h),
 // insert cursor 6 (6Fh).
 constexpr ColourIndex kText = 4, kCursor = 1, kInsertCursor = 6;
@@ -28,7 +31,7 @@ class NumberEditorTest : public ScreenTest {
   Result Edit(int width, int decimals, const std::string& text, const std::string& keys,
               bool monochrome = false) {
     Start(keys, monochrome);
-    Result result{0, 99, text};
+    Result result{0, kNotSet, text};
     result.run = scripted::Run([&] {
       EditNumber(kX, kY, width, result.text, result.code, kText, kCursor, kInsertCursor, decimals);
     });
@@ -55,32 +58,37 @@ struct Entry {
 
 TEST_F(NumberEditorTest, EntriesComeBackNormalised) {
   for (const Entry& e : std::vector<Entry>{
-           {3, 1, "1.5", "<Enter>", 1, "1.5", "1.5"},
-           {3, 1, "", "12<Enter>", 1, "12", "12 "},  // 12.0 cut to "12." loses its point
-           {3, 1, "1.0", "<Enter>", 1, "1", "1  "},
-           {3, 1, "2.25", "<Enter>", 1, "2.2", "2.2"},    // only three characters are shown
-           {6, 0, "", "12.7<Enter>", 1, "13", "    13"},  // rounded to a whole number
-           {6, 0, "", "12.5<Enter>", 1, "13", "    13"},  // halves away from zero
-           {6, 0, "", "-2.5<Enter>", 1, "-3", "    -3"},
-           {3, 0, "5", "<Enter>", 1, "5", "  5"},
-           {3, 1, "", "1,5", 1, "1.5", "1.5"},       // a comma is a point; the last cell leaves
-           {3, 0, "", "a1b<Enter>", 1, "1", "  1"},  // letters change nothing
-           {3, 0, "", "<Enter>", 1, "", "   "},
-           {3, 0, "42", "<Home><Ctrl+Y><Enter>", 1, "", "   "},
-           {3, 0, "42", "<Home><Alt+P><Enter>", 1, "", "   "},  // scan code 19h acts as Ctrl+Y
-           {3, 0, "123", "<End><Backspace><Enter>", 1, "13", " 13"},
-           {3, 0, "123", "<Home><Del><Enter>", 1, "23", " 23"},
-           {6, 0, "", "13<Left><Ins>2<Enter>", 1, "123", "   123"},
-           {6, 0, "", "7 8<Enter>", 1, "7", "     7"},  // only the first run counts
-           {4, 0, "", " 9<Enter>", 1, "9", "   9"},
-           {3, 0, "5", "<Left>", -1, "5", "  5"},
-           {3, 0, "5", "<Right><Right><Right>", 1, "5", "  5"},
-           {3, 0, "5", "<Up>", -2, "5", "  5"},
-           {3, 0, "5", "<Down>", 2, "5", "  5"},
-           {3, 0, "5", "<PgUp>", -3, "5", "  5"},
-           {3, 0, "5", "<PgDn>", 3, "5", "  5"},
-           {3, 0, "5", "7<Esc>", 0, "5", "7 5"},  // the field still shows the typing
-           {4, 0, "", "<F1><Tab>x3<Enter>", 1, "3", "   3"},
+           {3, 1, "1.5", "<Enter>", EditExit::kDone, "1.5", "1.5"},
+           {3, 1, "", "12<Enter>", EditExit::kDone, "12",
+            "12 "},  // 12.0 cut to "12." loses its point
+           {3, 1, "1.0", "<Enter>", EditExit::kDone, "1", "1  "},
+           {3, 1, "2.25", "<Enter>", EditExit::kDone, "2.2",
+            "2.2"},  // only three characters are shown
+           {6, 0, "", "12.7<Enter>", EditExit::kDone, "13", "    13"},  // rounded to a whole number
+           {6, 0, "", "12.5<Enter>", EditExit::kDone, "13", "    13"},  // halves away from zero
+           {6, 0, "", "-2.5<Enter>", EditExit::kDone, "-3", "    -3"},
+           {3, 0, "5", "<Enter>", EditExit::kDone, "5", "  5"},
+           {3, 1, "", "1,5", EditExit::kDone, "1.5",
+            "1.5"},  // a comma is a point; the last cell leaves
+           {3, 0, "", "a1b<Enter>", EditExit::kDone, "1", "  1"},  // letters change nothing
+           {3, 0, "", "<Enter>", EditExit::kDone, "", "   "},
+           {3, 0, "42", "<Home><Ctrl+Y><Enter>", EditExit::kDone, "", "   "},
+           {3, 0, "42", "<Home><Alt+P><Enter>", EditExit::kDone, "",
+            "   "},  // scan code 19h acts as Ctrl+Y
+           {3, 0, "123", "<End><Backspace><Enter>", EditExit::kDone, "13", " 13"},
+           {3, 0, "123", "<Home><Del><Enter>", EditExit::kDone, "23", " 23"},
+           {6, 0, "", "13<Left><Ins>2<Enter>", EditExit::kDone, "123", "   123"},
+           {6, 0, "", "7 8<Enter>", EditExit::kDone, "7", "     7"},  // only the first run counts
+           {4, 0, "", " 9<Enter>", EditExit::kDone, "9", "   9"},
+           {3, 0, "5", "<Left>", EditExit::kBack, "5", "  5"},
+           {3, 0, "5", "<Right><Right><Right>", EditExit::kDone, "5", "  5"},
+           {3, 0, "5", "<Up>", EditExit::kUp, "5", "  5"},
+           {3, 0, "5", "<Down>", EditExit::kDown, "5", "  5"},
+           {3, 0, "5", "<PgUp>", EditExit::kPgUp, "5", "  5"},
+           {3, 0, "5", "<PgDn>", EditExit::kPgDn, "5", "  5"},
+           {3, 0, "5", "7<Esc>", EditExit::kCancelled, "5",
+            "7 5"},  // the field still shows the typing
+           {4, 0, "", "<F1><Tab>x3<Enter>", EditExit::kDone, "3", "   3"},
        }) {
     const Result r = Edit(e.width, e.decimals, e.text, e.keys);
     const std::string what = std::string(e.text) + " " + e.keys;
@@ -119,7 +127,7 @@ TEST_F(NumberEditorTest, WrongEntryIsMarkedAndEditingGoesOn) {
         Case{3, 0, ".5<Enter>", 0}, Case{3, 0, "--<Enter>", 1}, Case{3, 0, "1.-", 2}}) {
     Start(c.keys);
     std::string text;
-    EditExit code = 99;
+    EditExit code = kNotSet;
     const int run = scripted::Run([&] {
       EditNumber(kX, kY, c.width, text, code, kText, kCursor, kInsertCursor, c.decimals);
     });
@@ -133,7 +141,7 @@ TEST_F(NumberEditorTest, WrongEntryIsMarkedAndEditingGoesOn) {
 
 TEST_F(NumberEditorTest, WrongEntryCanBeMended) {
   const Result r = Edit(3, 0, "", "1-2<Del><Enter>");
-  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.code, EditExit::kDone);
   EXPECT_EQ(r.text, "12");
   EXPECT_EQ(scripted::BellCount(), 1);
   // After a failed check only the entry's first run is left, and the field

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/print_settings.h"
 #include "platform/scripted.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 class ScreenTest : public ::testing::Test {
  protected:

@@ -11,6 +11,9 @@ namespace {
 
 namespace scripted = platform::scripted;
 
+// A value no editor gives, so that a test sees whether the code was set.
+constexpr EditExit kNotSet = static_cast<EditExit>(99);
+
 // Colours 0, 9 and 10: text 1Fh, cursor 2Fh, insert cursor 4Fh.
 constexpr ColourIndex kText = 0, kCursor = 9, kInsertCursor = 10;
 constexpr std::uint8_t kTextAttr = 0x1F, kCursorAttr = 0x2F, kInsertAttr = 0x4F;
@@ -26,7 +29,7 @@ class TextEditorTest : public ScreenTest {
   Result Edit(int width, int height, const std::string& text, const std::string& keys,
               bool monochrome = false) {
     Start(keys, monochrome);
-    Result result{0, 99, text};
+    Result result{0, kNotSet, text};
     result.run = scripted::Run([&] {
       EditText(kX, kY, width, height, result.text, result.code, kText, kCursor, kInsertCursor);
     });
@@ -55,10 +58,13 @@ TEST_F(TextEditorTest, OneCellField) {
     EditExit code;
     const char* text;
   };
-  for (const Case& c : {Case{"x", 1, "x"}, Case{"<Enter>", 1, "\\"}, Case{"<Del><Enter>", 1, ""},
-                        Case{"<Backspace>", -1, ""}, Case{"<Esc>", 0, "\\"}, Case{"<Up>", -2, "\\"},
-                        Case{"<Down>", 2, "\\"}, Case{"<Left>", -1, "\\"}, Case{"<Right>", 1, "\\"},
-                        Case{"<PgUp>", -3, "\\"}, Case{"<PgDn>", 3, "\\"}}) {
+  for (const Case& c :
+       {Case{"x", EditExit::kDone, "x"}, Case{"<Enter>", EditExit::kDone, "\\"},
+        Case{"<Del><Enter>", EditExit::kDone, ""}, Case{"<Backspace>", EditExit::kBack, ""},
+        Case{"<Esc>", EditExit::kCancelled, "\\"}, Case{"<Up>", EditExit::kUp, "\\"},
+        Case{"<Down>", EditExit::kDown, "\\"}, Case{"<Left>", EditExit::kBack, "\\"},
+        Case{"<Right>", EditExit::kDone, "\\"}, Case{"<PgUp>", EditExit::kPgUp, "\\"},
+        Case{"<PgDn>", EditExit::kPgDn, "\\"}}) {
     const Result r = Edit(1, 1, "\\", c.keys);
     EXPECT_EQ(r.run, 0) << c.keys;
     EXPECT_EQ(r.code, c.code) << c.keys;
@@ -69,7 +75,7 @@ TEST_F(TextEditorTest, OneCellField) {
 
 TEST_F(TextEditorTest, EscKeepsTheTextThoughTheScreenShowsTheTyping) {
   const Result r = Edit(5, 1, "xyz", "ab<Esc>");
-  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.code, EditExit::kCancelled);
   EXPECT_EQ(r.text, "xyz");
   EXPECT_EQ(Area(5, 1), "abz  ");
 }
@@ -82,15 +88,15 @@ TEST_F(TextEditorTest, CursorWrapsBetweenRowsAndLeavesAtTheEdges) {
   const Result up = Edit(10, 2, "abc",
                          "<Right><Right><Right><Right><Right><Right><Right><Right><Right><Right>"
                          "<Up><Up>");
-  EXPECT_EQ(up.code, -2);
+  EXPECT_EQ(up.code, EditExit::kUp);
   EXPECT_EQ(up.text, "abc");
   Edit(10, 2, "abc", "<Down><Left>");
   EXPECT_EQ(CursorCell(10, 2), std::make_pair(9, 0));
-  EXPECT_EQ(Edit(10, 2, "abc", "<Down><Down>").code, 2);
+  EXPECT_EQ(Edit(10, 2, "abc", "<Down><Down>").code, EditExit::kDown);
   std::string to_the_end = "<Down>";
   for (int i = 0; i < 10; ++i) to_the_end += "<Right>";
-  EXPECT_EQ(Edit(10, 2, "abc", to_the_end).code, 1);
-  EXPECT_EQ(Edit(10, 2, "abc", "<Left>").code, -1);
+  EXPECT_EQ(Edit(10, 2, "abc", to_the_end).code, EditExit::kDone);
+  EXPECT_EQ(Edit(10, 2, "abc", "<Left>").code, EditExit::kBack);
 }
 
 TEST_F(TextEditorTest, TypingOverwritesOrInserts) {
@@ -102,7 +108,7 @@ TEST_F(TextEditorTest, TypingOverwritesOrInserts) {
   EXPECT_EQ(Edit(3, 2, "abcdef", "<Ins>x<Enter>").text, "xabcde");
   // Typing into the last cell leaves the field.
   const Result last = Edit(3, 1, "abc", "<Right><Right>z");
-  EXPECT_EQ(last.code, 1);
+  EXPECT_EQ(last.code, EditExit::kDone);
   EXPECT_EQ(last.text, "abz");
 }
 

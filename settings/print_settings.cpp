@@ -1,13 +1,13 @@
-#include "core/print_settings.h"
+#include "settings/print_settings.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
 
-#include "core/six_byte_real.h"
 #include "platform/dos.h"
 #include "platform/program.h"
+#include "settings/six_byte_real.h"
 
 PrintSettingsState PrintSettings;
 std::array<DeviceEntry, 5> DeviceTable;

@@ -2,9 +2,5 @@
 // declared in text_reader.h).
 #pragma once
 
-#include <string>
-
-extern std::string FileName;
-
 void OpenTextFile();
 void CloseTextFile();

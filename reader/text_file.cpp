@@ -1,21 +1,20 @@
-#include "core/text_file.h"
+#include "reader/text_file.h"
 
 #include <algorithm>
 #include <array>
 
-#include "core/print_settings.h"
-#include "core/run_flags.h"
-#include "core/text_reader.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "printer/preparation.h"
 #include "printer/printer_port.h"
+#include "reader/text_reader.h"
 #include "screen/screen.h"
 #include "screen/window.h"
-
-std::string FileName;
+#include "settings/file_name.h"
+#include "settings/print_settings.h"
+#include "settings/run_flags.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ void ShowFileNotFound() {
 
   // Any key; the second half of an extended key is taken too, so that it
   // does not reach the main menu as a key of its own.
-  if (platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
+  platform::ReadBiosKey();
   RunFlags.AbortFlag = 1;
 }
 

@@ -1,4 +1,4 @@
-#include "core/six_byte_real.h"
+#include "settings/six_byte_real.h"
 
 #include <cmath>
 

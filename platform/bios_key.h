@@ -1,10 +1,11 @@
 // A key as the BIOS keyboard service delivers it: an ordinary character in
-// code page 866, or an extended key (character 0) named by its scan code.
+// code page 866, or an extended key (character 0) named by its scan code;
+// and the names of the keys the program and the consoles know.
 #pragma once
 
 #include <cstdint>
 
-namespace platform::console {
+namespace platform {
 
 struct BiosKey {
   std::uint8_t character = 0;  // 0 for an extended key
@@ -20,12 +21,16 @@ struct BiosKey {
 inline constexpr std::uint8_t kBackspace = 8;
 inline constexpr std::uint8_t kTab = 9;
 inline constexpr std::uint8_t kEnter = 13;
+inline constexpr std::uint8_t kCtrlY = 25;
 inline constexpr std::uint8_t kEsc = 27;
 
 // Scan codes of the extended keys (the second byte of ReadKey).
 inline constexpr std::uint8_t kScanCtrl2 = 0x03;  // Ctrl+@ / Ctrl+Space (NUL)
 inline constexpr std::uint8_t kScanShiftTab = 0x0F;
 inline constexpr std::uint8_t kScanF1 = 0x3B;  // F1..F10 = 3Bh..44h
+inline constexpr std::uint8_t kScanF2 = 0x3C;
+inline constexpr std::uint8_t kScanF9 = 0x43;
+inline constexpr std::uint8_t kScanF10 = 0x44;
 inline constexpr std::uint8_t kScanHome = 0x47;
 inline constexpr std::uint8_t kScanUp = 0x48;
 inline constexpr std::uint8_t kScanPgUp = 0x49;
@@ -49,4 +54,4 @@ inline constexpr std::uint8_t kScanAltMinus = 0x82;
 inline constexpr std::uint8_t kScanAltEquals = 0x83;
 inline constexpr std::uint8_t kScanCtrlPgUp = 0x84;
 
-}  // namespace platform::console
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "core/text_reader.h"
+#include "reader/text_reader.h"
 
 #include <algorithm>
 #if defined(__SSE2__)
@@ -7,11 +7,11 @@
 #include <new>
 #include <span>
 
-#include "core/print_settings.h"
 #include "platform/cp866.h"
 #include "platform/program.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "settings/print_settings.h"
 
 TextReaderState TextReader;
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/print_settings.h"
-#include "core/six_byte_real.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/scripted.h"
+#include "settings/print_settings.h"
+#include "settings/six_byte_real.h"
 
 namespace {
 

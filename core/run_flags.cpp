@@ -1,3 +1,0 @@
-#include "core/run_flags.h"
-
-RunFlagsState RunFlags;

@@ -1,0 +1,3 @@
+#include "settings/file_name.h"
+
+std::string FileName;

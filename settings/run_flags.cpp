@@ -1,0 +1,3 @@
+#include "settings/run_flags.h"
+
+RunFlagsState RunFlags;
