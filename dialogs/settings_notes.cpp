@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/print_settings.h"
+#include "settings/print_settings.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/print_settings.h"
+#include "settings/print_settings.h"
 #include "platform/printer.h"
 #include "printer/emit_columns.h"
 

@@ -89,7 +89,8 @@ bool Encode(PngFile& f, const InkImage& image) {
 bool WriteSheetPng(const Sheet& sheet, const std::string& path, double scale, std::string& error) {
   scale = std::clamp(scale, kMinScale, kMaxScale);
   const double pixels_per_inch = kDotsPerInchX * scale;
-  const int width = static_cast<int>(std::lround(kPaperWidthDots * scale));
+  const int paper_width = sheet.paper_width();
+  const int width = static_cast<int>(std::lround(paper_width * scale));
   const int height = static_cast<int>(
       std::lround(static_cast<double>(kSheetHeightRows) / kDotsPerInchY * pixels_per_inch));
   const int row_bytes = (width + 7) / 8;
@@ -97,15 +98,15 @@ bool WriteSheetPng(const Sheet& sheet, const std::string& path, double scale, st
   // Ink bits, bit 7 of a byte the leftmost pixel; inverted on output (1 = white).
   std::vector<std::uint8_t> ink(static_cast<std::size_t>(row_bytes) * height, 0);
   const std::vector<Span> disc = DiscSpans(pixels_per_inch);
-  std::vector<int> pixel_x(kPaperWidthDots);
-  for (int x = 0; x < kPaperWidthDots; ++x) {
+  std::vector<int> pixel_x(static_cast<std::size_t>(sheet.words_per_row()) * 64);
+  for (int x = 0; x < paper_width; ++x) {
     pixel_x[static_cast<std::size_t>(x)] = static_cast<int>((x + 0.5) * scale + 0.5);
   }
   const double rows_to_pixels = pixels_per_inch / kDotsPerInchY;
   for (int y = sheet.top_row(); y <= sheet.bottom_row(); ++y) {
     const std::uint64_t* row = sheet.PaperRow(y);
     const int py = static_cast<int>((y + 0.5) * rows_to_pixels + 0.5);
-    for (int w = 0; w < Sheet::kWordsPerRow; ++w) {
+    for (int w = 0; w < sheet.words_per_row(); ++w) {
       for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
         const int px = pixel_x[static_cast<std::size_t>(w * 64 + __builtin_ctzll(bits))];
         for (const Span& s : disc) {

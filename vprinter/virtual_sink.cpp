@@ -1,6 +1,7 @@
 #include "vprinter/virtual_sink.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -8,6 +9,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/printer.h"
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"
 #include "vprinter/sheet_png.h"
@@ -25,6 +27,14 @@ std::string RunStamp() {
   return text;
 }
 
+// The printer on the port: its carriage as the machine's configuration says.
+PrinterOptions OptionsOf(int printer) {
+  PrinterOptions options;
+  options.carriage_dots =
+      static_cast<int>(std::lround(platform::PrinterCarriageInches(printer) * kDotsPerInchX));
+  return options;
+}
+
 // Keeps the raw stream in DIR/LPTn.prn and prints it as it arrives; each
 // sheet becomes DIR/LPTn-<date>-<time>-<sheet>.png, a name no earlier run
 // has used.
@@ -34,7 +44,8 @@ class VirtualPrinterSink : public platform::PrinterSink {
       : directory_(std::move(directory)),
         port_name_("LPT" + std::to_string(printer + 1)),
         run_stamp_(RunStamp()),
-        printer_({}, [this](const Sheet& sheet, int number) { WriteSheet(sheet, number); }) {}
+        printer_(OptionsOf(printer),
+                 [this](const Sheet& sheet, int number) { WriteSheet(sheet, number); }) {}
 
   ~VirtualPrinterSink() override {
     if (raw_) std::fclose(raw_);

@@ -1,6 +1,7 @@
 // Lines wider than the printer's line are marked in the page view's frame,
 // through the whole program: a margin set in the main menu, sizes set by
 // commands embedded in the text.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,31 @@ TEST_F(WholeProgramTest, LinesWiderThanThePaperAreMarked) {
     EXPECT_EQ(scripted::CharAt(79, row), marked[i] ? mark : frame) << ScreenText();
     EXPECT_EQ(scripted::AttributeAt(79, row), scripted::AttributeAt(1, row));  // the frame's colour
   }
+}
+
+// A wide carriage named in the machine's configuration holds 136 characters
+// at 10 per inch; the usual one 80.
+TEST(LongLinesTest, AWideCarriageHoldsLongerLines) {
+  for (const double inches : {8.0, 13.6}) {
+    SCOPED_TRACE(inches);
+    scripted::Start(std::string(kChooseFirstFile) + "<Left><Enter>");
+    const std::string folder = scripted::MountTempDrive('C');
+    std::ofstream(folder + "/T.TXT", std::ios::binary) << std::string(80, 'a') << "\r\n"
+                                                       << std::string(136, 'b') << "\r\n"
+                                                       << std::string(137, 'c') << "\r\n";
+    platform::MachineConfig config;
+    config.drives = {{'C', folder, false}};
+    for (auto& spec : config.printer_specs) spec = "file:" + folder + "/out.prn";
+    config.carriage_inches[0] = inches;
+    std::string error;
+    ASSERT_TRUE(platform::BootMachine(config, error)) << error;
+    ASSERT_EQ(scripted::Run(RunProgram), scripted::kScriptExhausted);
+    const std::uint8_t mark = platform::Utf8ToCp866("►")[0];
+    EXPECT_NE(scripted::CharAt(79, 2), mark);
+    EXPECT_EQ(scripted::CharAt(79, 3) == mark, inches == 8.0);
+    EXPECT_EQ(scripted::CharAt(79, 4), mark);
+  }
+  scripted::Start("");
 }
 
 }  // namespace

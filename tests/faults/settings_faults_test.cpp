@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "core/print_settings.h"
+#include "settings/print_settings.h"
 #include "faults_fixture.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
