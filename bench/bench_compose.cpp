@@ -12,6 +12,7 @@
 #include "bench/bench_text.h"
 #include "bench/null_port.h"
 #include "platform/machine.h"
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
@@ -39,14 +40,9 @@ const std::vector<std::string>& Lines() {
 // The machine and the print parameters as the main menu leaves them for
 // printing, after the printer has been prepared.
 void SetUpPrinting(std::uint64_t& count, int printer_type, int font, int variant) {
+  platform::ResetProgramState();
   platform::ResetMachine();
   platform::BindPrinterPort(0, std::make_unique<bench::CountingSink>(count));
-  ResetPrintSettings();
-  ResetRunFlags();
-  ResetPrinterOutput();
-  ResetComposer();
-  FontBytes = FontByteState{};
-  PrinterPortData = PrinterPortState{};
   PrintSettings.PrinterPort = 0;
   PrintSettings.PrinterType = static_cast<std::uint8_t>(printer_type);
   PrintSettings.Font = static_cast<std::int16_t>(font);

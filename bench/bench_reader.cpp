@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench/text_file_setup.h"
+#include "platform/program_state.h"
 #include "platform/scripted.h"
 #include "reader/text_reader.h"
 
@@ -40,7 +41,7 @@ void BM_SkipToLastSheet(benchmark::State& state) {
   }
   state.counters["sheets"] = static_cast<double>(TextReader.KnownPages);
   state.counters["bytes"] = static_cast<double>(TextReader.FileSize);
-  ResetTextReader();
+  platform::ResetProgramState();
 }
 BENCHMARK(BM_SkipToLastSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 

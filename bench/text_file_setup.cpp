@@ -5,6 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/program_state.h"
 #include "reader/text_reader.h"
 #include "settings/print_settings.h"
 
@@ -17,7 +18,7 @@ bool OpenForReading(const std::string& host_path) {
     std::fprintf(stderr, "cannot enter %s\n", path.parent_path().c_str());
     return false;
   }
-  ResetPrintSettings();
+  platform::ResetProgramState();
   platform::dos::Handle file = platform::dos::kNoHandle;
   std::uint64_t size = 0;
   if (platform::dos::Open(path.filename().string(), file) != 0 ||
@@ -25,7 +26,6 @@ bool OpenForReading(const std::string& host_path) {
     std::fprintf(stderr, "cannot open %s\n", host_path.c_str());
     return false;
   }
-  ResetTextReader();
   StartReading(file, size);
   TextReader.LinesPerPage = PrintSettings.LinesPerSheet;
   return true;

@@ -37,9 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(folder + "/F.TXT", std::ios::binary);
     out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   }
-  ResetPrintSettings();
-  ResetRunFlags();
-  ResetScreenState();
   ScreenInit();
   PrintSettings.Font = 1;
   PrintSettings.LinesPerSheet = static_cast<std::int16_t>(lines_per_page);

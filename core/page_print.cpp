@@ -100,7 +100,7 @@ PrintOutcome PrintPage() {
   if (PrintSettings.Font != kFontNone) AdvancePaper(kSheetStartAdvance_n216);
 
   const std::int64_t number = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
-  PageViewData.PrintedPageNumber = number;
+  PageViewer.PrintedPageNumber = number;
   if (TextReader.NumberingActive && number != 1) {
     PrintLine(PrintSettings.MarginText + PageNumberLine(number));
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;

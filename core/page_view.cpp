@@ -10,6 +10,7 @@
 #include "dialogs/help.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
+#include "platform/program_state.h"
 #include "printer/line_width.h"
 #include "reader/text_reader.h"
 #include "screen/number_editor.h"
@@ -18,7 +19,11 @@
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
-PageViewState PageViewData;
+PageViewerState PageViewer;
+
+namespace {
+const platform::StateReset kReset{ResetPageViewer};
+}  // namespace
 
 namespace {
 
@@ -91,7 +96,7 @@ void SearchSheet() {
   EditNumber(76, 5, 4, text, exit_code, kSearchTextColour, kSearchCursorColour, kSearchCursorColour,
              0);
   const bool cancelled = exit_code == EditExit::kCancelled;
-  if (cancelled) text = std::to_string(PageViewData.PrintedPageNumber);
+  if (cancelled) text = std::to_string(PageViewer.PrintedPageNumber);
 
   std::int64_t target =
       std::max<std::int64_t>(WholeNumber(text) - PrintSettings.PageNumberOffset, 1);
@@ -112,7 +117,7 @@ void SearchSheet() {
 
 // An extended key; its scan code is in LastKey.
 Next ExtendedKey() {
-  switch (PageViewData.LastKey) {
+  switch (PageViewer.LastKey) {
     case platform::kScanF1:
       ShowHelp(kHelpTopic);
       return Next::kWait;
@@ -138,9 +143,9 @@ Next ExtendedKey() {
 }  // namespace
 
 void DrawSheetLabel() {
-  PageViewData.PrintedPageNumber = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
+  PageViewer.PrintedPageNumber = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
   const std::string label =
-      platform::Utf8ToCp866(" Лист ") + RightAligned(PageViewData.PrintedPageNumber, 4);
+      platform::Utf8ToCp866(" Лист ") + RightAligned(PageViewer.PrintedPageNumber, 4);
   // A number of five digits or more grows the label to the left; it always
   // ends where a four-digit one does, one blank before the screen's edge.
   const int width = std::max<int>(11, static_cast<int>(label.size()) + 1);
@@ -193,7 +198,7 @@ void PageView() {
       next = PrintCurrentSheet();
     } else {
       const platform::BiosKey key = platform::ReadBiosKey();
-      PageViewData.LastKey = key.extended() ? key.scan : key.character;
+      PageViewer.LastKey = key.extended() ? key.scan : key.character;
       if (key.extended()) {
         next = ExtendedKey();
       } else if (key.character == '+') {

@@ -4,16 +4,16 @@
 
 #include <cstdint>
 
-struct PageViewState {
+struct PageViewerState {
   std::uint8_t LastKey = 0;
   // CurrentPage + PageNumberOffset: the number the sheet carries on screen
   // and on paper.
   std::int64_t PrintedPageNumber = 0;
 };
-extern PageViewState PageViewData;
+extern PageViewerState PageViewer;
 
-inline void ResetPageView() {
-  PageViewData = PageViewState{};
+inline void ResetPageViewer() {
+  PageViewer = PageViewerState{};
 }
 
 void PageView();

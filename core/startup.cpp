@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/program.h"
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "reader/text_file.h"
 #include "reader/text_reader.h"
@@ -13,6 +14,10 @@
 #include "settings/run_flags.h"
 
 std::string StartDirectory;
+
+namespace {
+const platform::StateReset kResetStartDirectory{[] { StartDirectory.clear(); }};
+}  // namespace
 
 namespace {
 
@@ -24,14 +29,6 @@ constexpr std::uint8_t kEndScreenGrey = 0x07;  // light grey on black
 void ChangePalettesForTheRun() {
   Screen.ColourPalette[15] = 0x60;  // black on brown
   for (const int entry : {15, 10, 6, 9}) Screen.MonoPalette[static_cast<std::size_t>(entry)] = 0x70;
-}
-
-void ResetDeviceTable() {
-  constexpr const char* kDrives[] = {"", "C:", "A:", "B:", "?:"};
-  for (std::size_t i = 0; i < DeviceTable.size(); ++i) {
-    DeviceTable[i] = DeviceEntry{};
-    DeviceTable[i].Drive = kDrives[i];
-  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
@@ -121,10 +122,7 @@ void PrintComposed(std::string line, bool check_stream) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 7) return 0;
-  PrintSettings = PrintSettingsState{};
-  FontBytes = FontByteState{};
-  ResetComposer();
-  ResetPrinterOutput();
+  platform::ResetProgramState();
   PrinterOutput.ByteSink = [](std::uint8_t byte) {
     Check(sent.size() <= kMostBytesPerLine);
     sent.push_back(byte);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_state.h"
 #include "platform/scripted.h"
 #include "printer/composer.h"
 #include "printer/printer_port.h"
@@ -74,16 +75,9 @@ struct Machine {
 };
 
 void ResetProgram(std::int16_t lines_per_sheet, bool numbered) {
-  ResetTextReader();
-  ResetPrintSettings();
+  platform::ResetProgramState();
   BuildMarginText();
-  for (int i = 1; i <= 4; ++i) DeviceTable[i] = DeviceEntry{};
-  DeviceTable[1].Drive = "C:";
-  ResetRunFlags();
-  ResetScreenState();
   ScreenInit();
-  PrinterPortData = PrinterPortState{};
-  LastTextMode = 255;
   PrintSettings.Font = 1;  // raw text: the printer needs no preparation
   PrintSettings.PrinterType = 1;
   PrintSettings.LinesPerSheet = lines_per_sheet;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "platform/program_state.h"
 #include "platform/scripted.h"
 #include "settings/print_settings.h"
 
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
-  ResetPrintSettings();
+  platform::ResetProgramState();
   const PrintSettingsState defaults = PrintSettings;
   Run(LoadSettings);
   if (size < kRecordBytes) Check(SameSaved(PrintSettings, defaults));
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const PrintSettingsState loaded = PrintSettings;
   Run([] { SaveSettings(); });
-  ResetPrintSettings();
+  platform::ResetProgramState();
   Run(LoadSettings);
   Check(SameSaved(PrintSettings, loaded));
   return 0;

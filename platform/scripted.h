@@ -10,7 +10,8 @@
 
 namespace platform::scripted {
 
-// Resets the whole machine (drives, ports, screen, keyboard, clock) and
+// Resets the program's state (ResetProgramState), the whole machine (drives,
+// ports, screen, keyboard, clock) and
 // installs the scripted console with the given key script, for example
 // "abc<Enter><F1><PgDn><Alt+D><Shift+Tab><Ctrl+Left><Esc>". Ports 0..2 are
 // bound to capturing sinks that are ready. The key names are listed in

@@ -3,6 +3,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/program_state.h"
 #include "printer/composer_state.h"
 #include "printer/printer_output.h"
 #include "printer/renderers.h"
@@ -10,6 +11,8 @@
 CellCacheState CellCache;
 
 namespace {
+
+const platform::StateReset kReset{ResetCellCache};
 
 std::size_t TableIndex(FontByte font_byte, int pass) {
   const ComposerState& st = Composer;
@@ -39,7 +42,7 @@ void Draw(CachedCell& cell, FontByte font_byte, std::uint8_t code, int pass) {
 }  // namespace
 
 void ResetCellCache() {
-  for (auto& table : CellCache.tables) table.reset();
+  for (auto& table : CellCache.Tables) table.reset();
 }
 
 void SendCell(FontByte font_byte, std::uint8_t code, int pass) {
@@ -47,7 +50,7 @@ void SendCell(FontByte font_byte, std::uint8_t code, int pass) {
     RenderCharacter(font_byte, code, pass);
     return;
   }
-  std::unique_ptr<CellTable>& table = CellCache.tables[TableIndex(font_byte, pass)];
+  std::unique_ptr<CellTable>& table = CellCache.Tables[TableIndex(font_byte, pass)];
   if (!table) table = std::make_unique<CellTable>();
   CachedCell& cell = (*table)[code];
   if (!cell.filled) Draw(cell, font_byte, code, pass);

@@ -26,7 +26,7 @@ using CellTable = std::array<CachedCell, 256>;
 
 struct CellCacheState {
   // By density ('L' 0, 'Z' 1), FontMask (0..7), pass (1..4) and font byte.
-  std::array<std::unique_ptr<CellTable>, 2 * 8 * 4 * 256> tables;
+  std::array<std::unique_ptr<CellTable>, 2 * 8 * 4 * 256> Tables;
 };
 extern CellCacheState CellCache;
 

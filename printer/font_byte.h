@@ -10,13 +10,13 @@
 // strike, bit 4 fast, 5 beautiful, 6 typewriter, 7 handwritten.
 using FontByte = std::uint8_t;
 
-struct FontByteState {
+struct FontBytesState {
   FontByte MenuFontByte = 0;
   FontByte RunningFontByte = 0;
   std::int16_t InterlineExtra = 0;
   std::array<FontByte, 256> CharAttributes{};  // 1-based: entry i for character i
 };
-extern FontByteState FontBytes;
+extern FontBytesState FontBytes;
 
 inline constexpr FontByte kSizeBits = 0x07;
 inline constexpr FontByte kDoubleStrikeBit = 0x08;

@@ -30,7 +30,7 @@ int PrintedWidths::Measure(const std::string& margin, const std::string& line) {
   }
   // The commands are taken from the line exactly as printing takes them,
   // on a copy of the printer output's font state.
-  const FontByteState saved = FontBytes;
+  const FontBytesState saved = FontBytes;
   FontBytes.RunningFontByte = running_;
   ParseCommands(pending);
   int width = 0;

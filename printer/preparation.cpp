@@ -62,7 +62,7 @@ void PreparePrinter() {
   // edited settings file); it fails like a device that cannot be opened.
   const int port = PrintSettings.PrinterPort;
   if (port < 0 || port >= static_cast<int>(DeviceNames.size())) platform::RunTimeError(2);
-  platform::dos::Handle& device = PrinterPortData.PrinterDevice;
+  platform::dos::Handle& device = PrinterPort.PrinterDevice;
   const int error = platform::dos::Create(std::string(DeviceNames[port]), device);
   if (error != 0) platform::RunTimeError(error);
   DownloadFastFont();

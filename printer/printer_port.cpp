@@ -19,7 +19,7 @@ constexpr std::uint8_t kFormFeed = 12;
 constexpr std::int16_t kFontNone = 1;
 
 void AppendPending(const std::string& s) {
-  std::string& pending = PrinterPortData.PendingLine;
+  std::string& pending = PrinterPort.PendingLine;
   if (pending.size() < kPendingLineChars) pending.append(s, 0, kPendingLineChars - pending.size());
 }
 
@@ -55,7 +55,7 @@ void WriteDevice(const std::string& s) {
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(s.data()),
                                             s.size());
   // A write that fails takes nothing, so the same bytes are written again.
-  while (platform::dos::Write(PrinterPortData.PrinterDevice, bytes) != 0) {
+  while (platform::dos::Write(PrinterPort.PrinterDevice, bytes) != 0) {
     if (!AskRetryWhenNotReady()) {
       GiveUpPrinting();
       return;
@@ -65,7 +65,7 @@ void WriteDevice(const std::string& s) {
 
 void PrintString(const std::string& s) {
   AppendPending(s);
-  std::string& pending = PrinterPortData.PendingLine;
+  std::string& pending = PrinterPort.PendingLine;
   if (pending.size() == 1 && static_cast<std::uint8_t>(pending[0]) == kFormFeed) {
     SendPrinterByte(kFormFeed);
     pending.clear();
@@ -74,7 +74,7 @@ void PrintString(const std::string& s) {
 
 void PrintLine(const std::string& s) {
   AppendPending(s);
-  std::string& pending = PrinterPortData.PendingLine;
+  std::string& pending = PrinterPort.PendingLine;
   if (PrintSettings.Font == kFontNone) {
     pending += "\r\n";
     SendPrinterBytes(

@@ -14,7 +14,7 @@ struct PrinterPortState {
   std::string PendingLine;
   platform::dos::Handle PrinterDevice = platform::dos::kNoHandle;
 };
-extern PrinterPortState PrinterPortData;
+extern PrinterPortState PrinterPort;
 
 inline constexpr std::array<std::string_view, 3> DeviceNames = {"LPT1", "LPT2", "LPT3"};
 

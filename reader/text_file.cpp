@@ -65,7 +65,7 @@ void ShowFileNotFound() {
 
 void OpenTextFile() {
   RunFlags.AbortFlag = 0;
-  PrinterPortData.PendingLine.clear();
+  PrinterPort.PendingLine.clear();
   DrawWindow(1, 1, 80, 25, 0, "");
   PreparePrinter();  // a give-up there leaves AbortFlag at 1; the opening goes on
 

@@ -9,11 +9,16 @@
 
 #include "platform/cp866.h"
 #include "platform/program.h"
+#include "platform/program_state.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "settings/print_settings.h"
 
 TextReaderState TextReader;
+
+namespace {
+const platform::StateReset kReset{ResetTextReader};
+}  // namespace
 
 namespace {
 

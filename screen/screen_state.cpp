@@ -1,3 +1,4 @@
+#include "platform/program_state.h"
 #include "platform/video.h"
 #include "screen/screen.h"
 #include "settings/print_settings.h"
@@ -5,6 +6,8 @@
 ScreenState Screen;
 
 namespace {
+
+const platform::StateReset kReset{ResetScreenState};
 
 // Bits 4-5 of the equipment byte: the initial video mode; both set is 80x25
 // monochrome.

@@ -7,12 +7,16 @@
 
 #include "platform/dos.h"
 #include "platform/program.h"
+#include "platform/program_state.h"
 #include "settings/six_byte_real.h"
 
 PrintSettingsState PrintSettings;
 std::array<DeviceEntry, 5> DeviceTable;
 
 namespace {
+
+const platform::StateReset kResetPrintSettings{ResetPrintSettings};
+const platform::StateReset kResetDeviceTable{ResetDeviceTable};
 
 constexpr char kSettingsFileName[] = "Verstak.ini";
 // Written first and renamed over the settings file, so that a save cut short
@@ -100,6 +104,14 @@ void TakeRecord(const SettingsRecord& record) {
 }
 
 }  // namespace
+
+void ResetDeviceTable() {
+  constexpr const char* kDrives[] = {"", "C:", "A:", "B:", "?:"};
+  for (std::size_t i = 0; i < DeviceTable.size(); ++i) {
+    DeviceTable[i] = DeviceEntry{};
+    DeviceTable[i].Drive = kDrives[i];
+  }
+}
 
 void ResetPrintSettings() {
   PrintSettings = PrintSettingsState{};

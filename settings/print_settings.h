@@ -39,6 +39,8 @@ extern std::array<DeviceEntry, 5> DeviceTable;
 
 // Puts every print parameter at its start-up default and fills LinesHint.
 void ResetPrintSettings();
+// The four devices C:, A:, B: and ?:, with no file chosen on any.
+void ResetDeviceTable();
 void FillLinesHint();
 // LinesHint entry for the interval, rounded as the main menu shows it;
 // 0 for Font 1.

@@ -11,6 +11,7 @@
 
 #include "platform/cp866.h"
 #include "platform/machine.h"
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
 #include "printer/printer_port.h"
@@ -65,10 +66,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::BindPrinterPort(0, std::move(sink));
-  ResetPrintSettings();
+  platform::ResetProgramState();
   PrintSettings.PrinterPort = 0;
   PrintSettings.PrinterType = 1;  // every line as bit images, from the font tables
-  LastTextMode = 255;
 
   const FontByte label = kFastFontBit | 0;  // fast font, 17 cpi
   // The first sheet: all four fonts at 10 cpi.

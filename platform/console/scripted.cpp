@@ -16,6 +16,7 @@
 #include "platform/cp866.h"
 #include "platform/machine.h"
 #include "platform/ports/port_state.h"
+#include "platform/program_state.h"
 
 namespace platform::scripted {
 namespace {
@@ -113,6 +114,9 @@ void AddScript(const std::string& keys) {
 
 void Start(const std::string& keys, bool monochrome) {
   const auto script = console::ParseKeyScript(keys);
+  // The program as freshly loaded; its open file is closed on the machine
+  // that opened it.
+  ResetProgramState();
   temp_folders.RemoveAll();
   ResetMachine();
   console::ResetConsole(monochrome);

@@ -12,6 +12,7 @@
 
 #include "core/page_view.h"
 #include "platform/cp866.h"
+#include "platform/program_state.h"
 #include "platform/scripted.h"
 #include "printer/composer.h"
 #include "printer/printer_port.h"
@@ -41,24 +42,15 @@ inline std::string CrLfLines(const std::vector<std::string>& lines) {
 class ReaderFixture : public ::testing::Test {
  protected:
   void SetUp() override { StartMachine(""); }
-  void TearDown() override { ResetTextReader(); }
+  void TearDown() override { platform::ResetProgramState(); }
 
   // A fresh machine with the given key script and the program's defaults,
   // printing raw (Font 1) on a graphic printer.
   void StartMachine(const std::string& keys) {
-    ResetTextReader();
     scripted::Start(keys);
     folder_ = scripted::MountTempDrive('C');
-    ResetPrintSettings();
     BuildMarginText();
-    for (int i = 1; i <= 4; ++i) DeviceTable[i] = DeviceEntry{};
-    DeviceTable[1].Drive = "C:";
-    ResetRunFlags();
-    ResetScreenState();
     ScreenInit();
-    ResetPageView();
-    PrinterPortData = PrinterPortState{};
-    LastTextMode = 255;
     PrintSettings.Font = 1;
     PrintSettings.PrinterType = 1;
   }

@@ -406,13 +406,13 @@ TEST_F(ReaderTest, OpeningStartsAFreshIndex) {
   WriteFile("B.TXT", CrLfLines({"other"}));
   ASSERT_EQ(Open("A.TXT", 5), 0);
   for (int page = 1; page <= 3; ++page) LoadPage(page);
-  PrinterPortData.PendingLine = "  ";
+  PrinterPort.PendingLine = "  ";
   RunFlags.PrintToEnd = 1;
 
   ASSERT_EQ(Open("B.TXT", 300), 0);  // out of range, as from a damaged settings file
   EXPECT_EQ(RunFlags.AbortFlag, 0);
   EXPECT_EQ(RunFlags.PrintToEnd, 0);
-  EXPECT_EQ(PrinterPortData.PendingLine, "");
+  EXPECT_EQ(PrinterPort.PendingLine, "");
   EXPECT_EQ(TextReader.KnownPages, 0);
   EXPECT_EQ(TextReader.CurrentPage, 0);
   EXPECT_EQ(TextReader.LinesPerPage, 250);

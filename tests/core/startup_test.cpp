@@ -29,7 +29,6 @@ class StartUpTest : public ::testing::Test {
     platform::SetProgramPath("C:\\VERSTAK.EXE");
     ASSERT_EQ(dos::ChangeDirectory("C:\\work"), 0);
     // Leftovers of an earlier run that start-up must clear.
-    ResetScreenState();
     PrintSettings.Font = 4;
     PrintSettings.PageNumberOffset = 9;
     RunFlags.AbortFlag = 1;

@@ -21,7 +21,6 @@ class HelpTest : public ::testing::Test {
  protected:
   void Start(const std::string& keys, bool monochrome = false) {
     scripted::Start(keys, monochrome);
-    ResetScreenState();
     ScreenInit();
   }
   // Rows 1..25 of the snapshot, columns 15..63.

@@ -20,9 +20,8 @@ class SettingsScreenTest : public ::testing::Test {
  protected:
   void Start(const std::string& keys) {
     scripted::Start(keys);
-    ResetScreenState();
     ScreenInit();
-    ResetPrintSettings();
+    PrintSettings.SnowCheck = 0;  // the default, not the adapter's first guess
   }
   // Runs the screen; the script decides where it ends (Esc or script end).
   int RunScreen() {

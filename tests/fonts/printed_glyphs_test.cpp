@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
@@ -18,14 +19,11 @@ namespace {
 class PrintedGlyphsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrintSettings = PrintSettingsState{};
+    platform::ResetProgramState();
     PrintSettings.PrinterType = 1;  // every line as bit images
-    FontBytes = FontByteState{};
-    ResetComposer();
-    LastTextMode = 255;
     PrinterOutput.ByteSink = [this](std::uint8_t b) { sent_.push_back(b); };
   }
-  void TearDown() override { ResetPrinterOutput(); }
+  void TearDown() override { platform::ResetProgramState(); }
 
   // Prints the codes, 40 to a line, all in one font byte, and returns the
   // dots the printer had to leave out.

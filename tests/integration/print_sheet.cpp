@@ -17,6 +17,7 @@
 
 #include "platform/cp866.h"
 #include "platform/machine.h"
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
 #include "printer/printer_port.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   }
   platform::BindPrinterPort(0, std::move(sink));
 
-  ResetPrintSettings();
+  platform::ResetProgramState();
   PrintSettings.PrinterPort = 0;
   PrintSettings.PrinterType = 1;  // graphic printer: bit images only
   PrintSettings.Font = 3;         // beautiful, two passes a line
@@ -64,7 +65,6 @@ int main(int argc, char** argv) {
   PrintSettings.LeftMargin = 4;
   BuildMarginText();
   DeriveMenuFontBytes();
-  LastTextMode = 255;
 
   AdvancePaper(30);
   for (const std::string& line : SheetLines()) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
@@ -75,16 +76,11 @@ Bytes Composed(const TestLine& line) {
 class CellCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrintSettings = PrintSettingsState{};
+    platform::ResetProgramState();
     PrintSettings.PrinterType = 1;  // every line drawn
-    FontBytes = FontByteState{};
-    ResetComposer();
-    ResetPrinterOutput();
-    ResetCellCache();
   }
   void TearDown() override {
-    ResetPrinterOutput();
-    ResetCellCache();
+    platform::ResetProgramState();
     platform::ResetMachine();
   }
 };

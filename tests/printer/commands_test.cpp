@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_state.h"
 #include "printer/font_byte.h"
 #include "printer_output_fixture.h"
 #include "settings/print_settings.h"
@@ -20,8 +21,7 @@ constexpr char kDe = '\xA4';     // д
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrintSettings = PrintSettingsState{};
-    FontBytes = FontByteState{};
+    platform::ResetProgramState();
     FontBytes.MenuFontByte = kFast | kSize10;
     FontBytes.RunningFontByte = FontBytes.MenuFontByte;
   }
@@ -164,10 +164,7 @@ TEST_F(CommandsTest, FullLineOfTextKeepsEveryAttribute) {
 
 class MenuFontBytesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PrintSettings = PrintSettingsState{};
-    FontBytes = FontByteState{};
-  }
+  void SetUp() override { platform::ResetProgramState(); }
 };
 
 TEST_F(MenuFontBytesTest, FontVariantAndInterval) {

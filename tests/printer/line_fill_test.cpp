@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/emit_columns.h"
@@ -123,7 +124,7 @@ TEST_F(LineFillTest, SingleStruckFastCharactersAreBlankInTheSecondPass) {
 }
 
 TEST(RenderGapColumnsTest, BoldBarsWidenTowardTheLeft) {
-  ResetComposer();
+  platform::ResetProgramState();
   Bytes sent;
   PrinterOutput.ByteSink = [&sent](std::uint8_t b) { sent.push_back(b); };
   struct Case {
@@ -161,7 +162,7 @@ TEST(RenderGapColumnsTest, BoldBarsWidenTowardTheLeft) {
     EXPECT_FALSE(Composer.GraphicsDataFlag);
     EXPECT_EQ(Composer.ScaleMode, 1);
   }
-  ResetPrinterOutput();
+  platform::ResetProgramState();
 }
 
 TEST(GapBarPatternsTest, EveryPatternIsAsWideAsItsCellAndOnlyZeroOr255) {

@@ -44,8 +44,6 @@ class PreparationTest : public PrinterOutputTest {
   void SetUp() override {
     PrinterOutputTest::SetUp();
     PrinterOutput.ByteSink = nullptr;  // everything goes to the machine's port
-    ResetRunFlags();
-    PrinterPortData = PrinterPortState{};
     PrintSettings.PrinterType = 0;
     PrintSettings.Font = 2;
     // A recognisable fast font: code c, column k holds (c + k) & 0xFF.
@@ -60,8 +58,16 @@ class PreparationTest : public PrinterOutputTest {
 
   // Starts the machine with the keys and a printer that runs out of paper
   // at one status reading, and prepares the printer.
-  int Prepare(const std::string& keys, int paper_out_reading) {
+  // A fresh machine under the print settings and glyphs the test set up.
+  void StartMachine(const std::string& keys) {
+    const PrintSettingsState settings = PrintSettings;
     platform::scripted::Start(keys);
+    PrintSettings = settings;
+    PrinterOutput.GlyphBlock = Glyphs().data();
+  }
+
+  int Prepare(const std::string& keys, int paper_out_reading) {
+    StartMachine(keys);
     auto sink = std::make_unique<PaperOutSink>(taken, paper_out_reading);
     printer = sink.get();
     platform::BindPrinterPort(0, std::move(sink));
@@ -107,7 +113,7 @@ TEST_F(PreparationTest, EpsonGetsResetDownloadAndSelect) {
   EXPECT_EQ(Bytes(taken.end() - 4, taken.end()), select);
   EXPECT_EQ(LastTextMode, 255);
   EXPECT_EQ(RunFlags.AbortFlag, 0);
-  EXPECT_EQ(PrinterPortData.PrinterDevice, platform::dos::kNoHandle);
+  EXPECT_EQ(PrinterPort.PrinterDevice, platform::dos::kNoHandle);
 }
 
 TEST_F(PreparationTest, GraphicPrinterAndNoFontOnlyWaitForThePrinter) {
@@ -129,7 +135,7 @@ TEST_F(PreparationTest, GiveUpAtTheFirstDeviceWrite) {
   EXPECT_TRUE(taken.empty());
   EXPECT_EQ(RunFlags.AbortFlag, 1);
   EXPECT_EQ(RunFlags.PrintToEnd, 0);
-  EXPECT_EQ(PrinterPortData.PrinterDevice, platform::dos::kNoHandle);
+  EXPECT_EQ(PrinterPort.PrinterDevice, platform::dos::kNoHandle);
 }
 
 TEST_F(PreparationTest, GiveUpWhileWaitingSendsNothing) {
@@ -150,7 +156,7 @@ TEST_F(PreparationTest, RetryGoesOnWhereTheDownloadStopped) {
 }
 
 TEST_F(PreparationTest, ManyPreparationsDoNotUseUpFileHandles) {
-  platform::scripted::Start("");
+  StartMachine("");
   platform::BindPrinterPort(0, std::make_unique<PaperOutSink>(taken, 0));
   const int result = platform::scripted::Run([] {
     for (int i = 0; i < 100; ++i) PreparePrinter();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
@@ -56,15 +57,12 @@ inline Bytes Advance(int advance_n216) {
 class PrinterOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PrintSettings = PrintSettingsState{};
-    FontBytes = FontByteState{};
-    ResetComposer();
-    LastTextMode = 255;
+    platform::ResetProgramState();
     glyphs_.assign(kFontTablesSize, 0);
     PrinterOutput.GlyphBlock = glyphs_.data();
     PrinterOutput.ByteSink = [this](std::uint8_t b) { sent.push_back(b); };
   }
-  void TearDown() override { ResetPrinterOutput(); }
+  void TearDown() override { platform::ResetProgramState(); }
 
   // Glyph records of the synthetic block.
   void SetFast(std::uint8_t code, std::initializer_list<std::uint8_t> columns) {

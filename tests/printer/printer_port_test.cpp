@@ -27,13 +27,7 @@ class PrinterPortTest : public ::testing::Test {
   void SetUp() override { Start(""); }
   void Start(const std::string& keys, int port = 0) {
     scripted::Start(keys);
-    ResetPrintSettings();
-    ResetRunFlags();
-    ResetScreenState();
     ScreenInit();
-    ResetPrinterOutput();
-    PrinterPortData = PrinterPortState{};
-    LastTextMode = 255;
     PrintSettings.Font = 1;
     PrintSettings.PrinterPort = static_cast<std::int16_t>(port);
   }
@@ -109,7 +103,7 @@ TEST_F(PrinterPortTest, LoneFormFeedIsSentAtOnceOtherwiseItWaitsForTheLine) {
   EXPECT_EQ(Sent(), "");
   PrintLine("next");
   EXPECT_EQ(Sent(), "  \fnext\r\n");
-  EXPECT_EQ(PrinterPortData.PendingLine, "");
+  EXPECT_EQ(PrinterPort.PendingLine, "");
 }
 
 TEST_F(PrinterPortTest, RawLinesGoOutUnchangedAndCutAt255) {
@@ -152,7 +146,7 @@ TEST_F(PrinterPortTest, ComposedLinesTakeThePendingMargin) {
   PrintLine("text");
   EXPECT_FALSE(expected_stream.empty());
   EXPECT_EQ(Sent(), expected_stream);
-  EXPECT_EQ(PrinterPortData.PendingLine, "");
+  EXPECT_EQ(PrinterPort.PendingLine, "");
 }
 
 TEST_F(PrinterPortTest, WaitShowsTheBoxUntilTheUserGivesUp) {
@@ -190,7 +184,7 @@ TEST_F(PrinterPortTest, WaitReturnsOnceThePrinterIsReady) {
 
 TEST_F(PrinterPortTest, FailedDeviceWriteIsRepeatedOnceWhole) {
   Start("<Space>");
-  ASSERT_EQ(platform::dos::Create("LPT1", PrinterPortData.PrinterDevice), 0);
+  ASSERT_EQ(platform::dos::Create("LPT1", PrinterPort.PrinterDevice), 0);
   // The first piece is taken, but the printer holds it back: the second
   // piece's write fails until the printer has it.
   scripted::FailPrinterWrites(0, 2);
@@ -201,12 +195,12 @@ TEST_F(PrinterPortTest, FailedDeviceWriteIsRepeatedOnceWhole) {
             0);
   EXPECT_EQ(RunFlags.AbortFlag, 0);
   EXPECT_EQ(Sent(), "\x1B@\x1B%\x01");  // nothing lost, nothing doubled
-  platform::dos::Close(PrinterPortData.PrinterDevice);
+  platform::dos::Close(PrinterPort.PrinterDevice);
 }
 
 TEST_F(PrinterPortTest, GivingUpADeviceWriteWritesNothingMore) {
   Start("<Esc>");
-  ASSERT_EQ(platform::dos::Create("LPT1", PrinterPortData.PrinterDevice), 0);
+  ASSERT_EQ(platform::dos::Create("LPT1", PrinterPort.PrinterDevice), 0);
   scripted::SetPrinterStatus(0, 0xB0);
   RunFlags.PrintToEnd = 1;
   EXPECT_EQ(scripted::Run([] { WriteDevice("\x1B@"); }), 0);
@@ -214,7 +208,7 @@ TEST_F(PrinterPortTest, GivingUpADeviceWriteWritesNothingMore) {
   EXPECT_EQ(RunFlags.PrintToEnd, 0);
   scripted::SetPrinterStatus(0, 0x90);
   EXPECT_EQ(Sent(), "");
-  platform::dos::Close(PrinterPortData.PrinterDevice);
+  platform::dos::Close(PrinterPort.PrinterDevice);
 }
 
 }  // namespace

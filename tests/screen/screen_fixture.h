@@ -13,8 +13,6 @@ class ScreenTest : public ::testing::Test {
  protected:
   void Start(const std::string& keys = "", bool monochrome = false) {
     platform::scripted::Start(keys, monochrome);
-    ResetPrintSettings();
-    ResetScreenState();
     ScreenInit();
     PrintSettings.SnowCheck = 0;
   }

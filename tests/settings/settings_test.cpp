@@ -9,6 +9,7 @@
 
 #include "platform/machine.h"
 #include "platform/program.h"
+#include "platform/program_state.h"
 #include "platform/scripted.h"
 #include "settings/print_settings.h"
 #include "settings/six_byte_real.h"
@@ -67,7 +68,7 @@ TEST(SixByteRealTest, ValuesBeyondTheFormat) {
 }
 
 TEST(LinesHintTest, AdviceForTheIntervals) {
-  ResetPrintSettings();
+  platform::ResetProgramState();
   struct Case {
     double interval;
     int fast_fonts;  // Font 2 and 3
@@ -93,7 +94,7 @@ class SettingsFileTest : public ::testing::Test {
     drive_ = scripted::MountTempDrive('C');
     fs::create_directory(drive_ + "/prog");
     platform::SetProgramPath("C:\\prog\\VERSTAK.EXE");
-    ResetPrintSettings();
+    platform::ResetProgramState();
   }
   std::string SettingsPath() const { return drive_ + "/prog/Verstak.ini"; }
   void WriteSettings(const Bytes& bytes) const {
@@ -168,7 +169,7 @@ TEST_F(SettingsFileTest, SavedRecordHasTheExactLayout) {
   EXPECT_EQ(ReadSettings(), expected);
   EXPECT_FALSE(fs::exists(drive_ + "/prog/Verstak.tmp"));
 
-  ResetPrintSettings();
+  platform::ResetProgramState();
   LoadSettings();
   EXPECT_EQ(PrintSettings.SnowCheck, 1);
   EXPECT_EQ(PrintSettings.PrinterPort, 2);
@@ -265,7 +266,7 @@ TEST_F(SettingsFileTest, ValuesAreBroughtIntoTheirRanges) {
     Bytes record = Record();
     std::copy(c.bytes.begin(), c.bytes.end(), record.begin() + static_cast<long>(c.offset));
     WriteSettings(record);
-    ResetPrintSettings();
+    platform::ResetProgramState();
     LoadSettings();
     EXPECT_EQ(c.field(), c.expected) << c.what;
   }
