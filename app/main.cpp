@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
   platform::console::StopTerminalConsole();
   platform::FinishPrinterPorts();
   if (platform::LastExitWasRunTimeError()) std::fprintf(stderr, "Runtime error %d\n", code);
+  // The lines name the configuration's paths and commands, shown as in the
+  // messages about the configuration itself.
   for (const auto& line : platform::PrinterPortSummaries())
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", platform::EscapeControls(line).c_str());
   // A run ended by a termination signal ends the process by that signal too,
   // so that the parent sees the conventional status.
   if (const int signal_number = platform::console::PendingSignal()) {
