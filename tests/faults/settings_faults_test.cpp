@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "settings/print_settings.h"
 #include "faults_fixture.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "settings/print_settings.h"
 
 namespace faults {
 namespace {
@@ -92,7 +92,6 @@ class SettingsPlaceTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(platform::BootMachine(config, error)) << error;
     EXPECT_EQ(platform::dos::ChangeDirectory("C:\\docs"), 0);
-    ResetPrintSettings();
     const int code = scripted::Run(RunProgram);
     platform::FinishPrinterPorts();
     return code;
