@@ -40,6 +40,18 @@ printf 'A\r\f' >"$work/job.prn"
 "$prefix/bin/verstak-render" "$work/job.prn" "$work/sheets" >"$work/render.log" 2>&1 ||
   { cat "$work/render.log" >&2; fail "the installed verstak-render failed"; }
 [ -s "$work/sheets/job-001.png" ] || fail "the installed verstak-render wrote no sheet"
+# png_width FILE: the width in the PNG header.
+png_width() {
+  od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'
+}
+[ "$(png_width "$work/sheets/job-001.png")" = 2040 ] || fail "the sheet is not 8.5 inches wide"
+# A wide carriage: 13.6 inches of print line on paper half an inch wider.
+"$prefix/bin/verstak-render" --carriage 13.6 --name wide "$work/job.prn" "$work/sheets" \
+  >"$work/render.log" 2>&1 || { cat "$work/render.log" >&2; fail "--carriage 13.6 failed"; }
+[ "$(png_width "$work/sheets/wide-001.png")" = 3384 ] ||
+  fail "a 13.6-inch carriage gives a sheet $(png_width "$work/sheets/wide-001.png") dots wide"
+"$prefix/bin/verstak-render" --carriage 14 "$work/job.prn" "$work/sheets" >/dev/null 2>&1 &&
+  fail "--carriage 14 was taken"
 "$prefix/bin/verstak-render" --help | grep -q '^Usage: verstak-render' ||
   fail "the installed verstak-render gives no usage"
 
