@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "settings/print_settings.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/printer.h"
 #include "screen/screen.h"
+#include "settings/print_settings.h"
 
 namespace {
 

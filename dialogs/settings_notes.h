@@ -2,7 +2,7 @@
 // port's bytes go, and after F9 where the settings were saved.
 #pragma once
 
-// Row and colour of the note: the first row below the box, in its colour.
+// The row of the note: the first row below the box.
 inline constexpr int kSettingsNoteRow = 19;
 
 // "LPT1 → виртуальный принтер, ~/.local/share/verstak/printout"; nothing when

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "settings/print_settings.h"
 #include "platform/printer.h"
 #include "printer/emit_columns.h"
+#include "settings/print_settings.h"
 
 namespace {
 
