@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     Complain(error);
     return 2;
   }
-  platform::console::AddShutdownHook(platform::FinishPrinterPorts);
+  // A crash keeps only the bytes the ports still hold, by write(2).
+  platform::console::AddShutdownHook(platform::KeepPrinterBytesNow);
 
   const int code = platform::RunOnMachine(RunProgram);
 

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_state.h"
 #include "printer/line_width.h"
+#include "printer/printer_port.h"
 #include "reader/text_reader.h"
 #include "screen/number_editor.h"
 #include "screen/screen.h"
@@ -86,8 +87,13 @@ std::int64_t WholeNumber(const std::string& text) {
   return value;
 }
 
+// A printer that failed while the sheet was printed is shown at once, not
+// at the next opening; giving up there keeps the view on the sheet.
 Next PrintCurrentSheet() {
-  return PrintPage() == PrintOutcome::kLeave ? Next::kLeave : Next::kWait;
+  const PrintOutcome outcome = PrintPage();
+  WaitWhilePrinterFailed();
+  if (RunFlags.AbortFlag != 0) return Next::kWait;
+  return outcome == PrintOutcome::kLeave ? Next::kLeave : Next::kWait;
 }
 
 void SearchSheet() {

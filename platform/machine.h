@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer.h"
+
 namespace platform {
 
 // Where a printer port's bytes go.
@@ -28,10 +30,23 @@ class PrinterSink {
     (void)timeout_ms;
     return false;
   }
-  // Called when the port has been idle for a few seconds, and at the end.
+  // Failure, as against slowness: from a failed open, write or job until
+  // Retry. The port then gives the sink no bytes until a retry.
+  virtual bool Failed() { return false; }
+  // What the sink knows of itself: its target, and the fault while Failed.
+  virtual PrinterTrouble Trouble() { return {}; }
+  // Clears a failure; the next Accept opens, or starts, anew.
+  virtual void Retry() {}
+  // Bytes the sink took but, as its failure shows, did not deliver (the
+  // job of a command that failed, what a closed pipe held unread). The port
+  // puts them back in front of the bytes it keeps, in order.
+  virtual std::vector<std::uint8_t> TakeBack() { return {}; }
+  // Called when the port has been idle for kIdleAfter_ms: a job is over.
   virtual void Idle() {}
+  // The end of the program: the last job is over.
   virtual void Finish() {}
-  // One line for standard error after the program ends ("" for none).
+  // Lines for standard error after the program ends, separated by '\n'
+  // ("" for none).
   virtual std::string Summary() { return ""; }
 };
 
@@ -94,6 +109,13 @@ void FinishPrinterPorts();
 // The lines for standard error after the program: one per sink that has
 // something to say, and where bytes a printer never took were kept.
 const std::vector<std::string>& PrinterPortSummaries();
+// The crash path: writes the bytes each port still keeps to its
+// LPTn.undelivered.prn with write(2) only, and touches nothing else (the
+// sinks are left as they are). Async-signal-safe; a shutdown hook.
+void KeepPrinterBytesNow();
+// A reader that goes away must give a failed write, not end the process:
+// the machine ignores SIGPIPE from its boot (the scripted machine too).
+void IgnoreBrokenPipes();
 
 // The whole machine as the configuration describes it: drives mounted, the
 // drive holding the working directory current (else the first fixed drive at

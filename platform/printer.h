@@ -3,6 +3,9 @@
 // Status byte: bit 7 not busy, bit 6 acknowledge, bit 5 out of paper, bit 4
 // selected, bit 3 I/O error, bit 0 time-out. A port whose sink cannot take
 // bytes keeps them in order and reads "not ready" until they are delivered.
+// A sink that has failed (not merely a slow one) reads "not ready" with the
+// I/O error bit: the first status reading after the failure reports it, each
+// later one retries the bytes the port keeps.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +22,51 @@ std::uint8_t BiosPrintCharacter(int printer, std::uint8_t byte);
 std::uint8_t BiosPrintCharacters(int printer, const std::uint8_t* bytes, std::size_t count);
 // Function 2: read the status.
 std::uint8_t BiosPrinterStatus(int printer);
+
+// Why a port is not ready, as the machine knows it: data, so that every
+// front end can word it its own way (a box on the screen, a line on
+// standard error).
+enum class PrinterCondition {
+  kReady,
+  kBusy,       // the printer takes bytes slowly or says it is busy
+  kNotReady,   // the printer says it is out of paper or off line
+  kFailed,     // the sink failed; the port keeps the bytes for a retry
+  kNoPrinter,  // nothing is bound to the port
+};
+
+enum class PrinterFault {
+  kNone,
+  kCannotOpen,   // the device or file cannot be opened: error_number
+  kWriteFailed,  // a write failed (a full disk, a closed pipe): error_number
+  kCannotStart,  // the command cannot be started: error_number
+  kExitStatus,   // the command ended with exit_status other than 0
+  kKilled,       // the command was ended by signal_number
+  kUnread,       // the command ended without reading unread_bytes of its job
+  kNoEnd,        // the command went on running long after its input ended
+};
+
+struct PrinterTrouble {
+  PrinterCondition condition = PrinterCondition::kReady;
+  PrinterFault fault = PrinterFault::kNone;
+  std::string port;      // "LPT1"
+  std::string target;    // where the port goes: "/dev/usb/lp0", "~/out.prn", "lp"
+  bool command = false;  // target is a program's name
+  int error_number = 0;
+  int exit_status = 0;
+  int signal_number = 0;
+  std::uint64_t unread_bytes = 0;
+  std::uint8_t status_flags = 0;    // out of paper (20h), I/O error (08h) from the printer
+  std::uint64_t waiting_bytes = 0;  // bytes the port keeps for the printer
+};
+
+// What the port is doing now. Asking does not retry a failed sink.
+PrinterTrouble PrinterTroubleOf(int printer);
+// One sentence in English for logs and standard error, for example
+// "LPT3: lp ended with exit status 1".
+std::string DescribePrinterTrouble(const PrinterTrouble& trouble);
+// Tries again to deliver the bytes kept for a failed or stopped port (a
+// failed sink opens, or starts its program, anew).
+void RetryPrinter(int printer);
 
 // Where a port's bytes go, as the machine's configuration says, to tell the
 // user. `where` is UTF-8 with the home folder as "~": the folder of the

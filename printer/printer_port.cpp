@@ -51,6 +51,22 @@ void WaitPrinterReady() {
   }
 }
 
+bool PrinterFailed() {
+  const platform::PrinterTrouble trouble = platform::PrinterTroubleOf(PrintSettings.PrinterPort);
+  return trouble.condition == platform::PrinterCondition::kFailed ||
+         (trouble.condition == platform::PrinterCondition::kNotReady && trouble.waiting_bytes > 0);
+}
+
+void WaitWhilePrinterFailed() {
+  while (PrinterFailed()) {
+    if (!AskRetryWhenNotReady()) {
+      GiveUpPrinting();
+      return;
+    }
+    platform::RetryPrinter(PrintSettings.PrinterPort);
+  }
+}
+
 void WriteDevice(const std::string& s) {
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(s.data()),
                                             s.size());

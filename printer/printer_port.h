@@ -22,6 +22,13 @@ void SendPrinterByte(std::uint8_t byte);
 void SendPrinterBytes(std::span<const std::uint8_t> bytes);
 bool PrinterReady();
 void WaitPrinterReady();
+// True when the port's sink has failed (not merely a slow printer), or the
+// printer says it is out of paper or off line while bytes wait for it.
+bool PrinterFailed();
+// Called right after a sheet has been printed: while the printer has failed,
+// the not-ready box; any key retries the bytes the port keeps, Esc gives up
+// as in WaitPrinterReady (they stay kept). A busy printer is left alone.
+void WaitWhilePrinterFailed();
 void WriteDevice(const std::string& s);
 void PrintString(const std::string& s);
 void PrintLine(const std::string& s);

@@ -545,6 +545,16 @@ void FxInterpreter::Feed216(int n216) {
   }
 }
 
+void FxInterpreter::TearOff() {
+  if (!sheet_->Empty() || head_y_ != 0) ++stats_.sheets;
+  if (!next_sheet_->Empty()) ++stats_.sheets;
+  sheet_->Clear();
+  next_sheet_->Clear();
+  head_y_ = 0;
+  printed_here_ = false;
+  CarriageReturn();
+}
+
 void FxInterpreter::NextSheet() {
   ++stats_.sheets;
   printed_here_ = false;

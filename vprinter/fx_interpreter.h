@@ -55,6 +55,11 @@ class FxInterpreter {
   ~FxInterpreter();
 
   void Feed(const std::uint8_t* bytes, std::size_t count);
+  // The paper is torn off at the perforation below the sheet in progress, as
+  // an operator does between two jobs: that sheet and the dots hanging onto
+  // the following one are gone (write them first), and the head stands at
+  // the top of a fresh sheet. Modes and downloaded characters stay.
+  void TearOff();
 
   // The sheet the head is on now, and its number in the job.
   const Sheet& CurrentSheet() const;

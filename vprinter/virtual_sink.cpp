@@ -1,14 +1,18 @@
 #include "vprinter/virtual_sink.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <system_error>
+#include <vector>
 
+#include "platform/config/host_paths.h"
 #include "platform/printer.h"
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"
@@ -18,7 +22,7 @@ namespace vprinter {
 
 namespace {
 
-std::string RunStamp() {
+std::string TimeStamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -35,109 +39,174 @@ PrinterOptions OptionsOf(int printer) {
   return options;
 }
 
-// Keeps the raw stream in DIR/LPTn.prn and prints it as it arrives; each
-// sheet becomes DIR/LPTn-<date>-<time>-<sheet>.png, a name no earlier run
-// has used.
+std::string ThreeDigits(int number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03d", number);
+  return digits;
+}
+
+// Keeps the raw stream in DIR/LPTn.prn and prints it as it arrives. The
+// printer keeps print jobs apart (a job ends when the port has been idle,
+// when the sink fails, and at the end of the program): the sheet a job ends
+// on is torn off and written, and the next job starts on a fresh sheet.
+// Sheet s of job j becomes DIR/LPTn-<job's start>-<jjj>-<sss>.png; a name
+// that is taken gets "-2", "-3", ..., so no file is ever overwritten.
 class VirtualPrinterSink : public platform::PrinterSink {
  public:
   VirtualPrinterSink(std::string directory, int printer)
       : directory_(std::move(directory)),
         port_name_("LPT" + std::to_string(printer + 1)),
-        run_stamp_(RunStamp()),
         printer_(OptionsOf(printer),
                  [this](const Sheet& sheet, int number) { WriteSheet(sheet, number); }) {}
 
-  ~VirtualPrinterSink() override {
-    if (raw_) std::fclose(raw_);
-  }
+  ~VirtualPrinterSink() override { CloseRaw(); }
 
   std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
-    if (!OpenRaw()) return 0;
-    const std::size_t taken = std::fwrite(bytes, 1, count, raw_);
-    if (taken < count) {
-      Problem(RawPath() + ": " + std::strerror(errno));
-      std::clearerr(raw_);
+    if (failed_ || !OpenRaw()) return 0;
+    std::size_t taken = 0;
+    while (taken < count) {
+      const ssize_t put = ::write(raw_, bytes + taken, count - taken);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        Fail(platform::PrinterFault::kWriteFailed, put < 0 ? errno : ENOSPC);
+        break;
+      }
+      taken += static_cast<std::size_t>(put);
     }
-    printer_.Feed(bytes, taken);
-    if (taken > 0) in_progress_written_ = false;
+    if (taken > 0) {
+      if (!in_job_) StartJob();
+      printer_.Feed(bytes, taken);
+    }
+    if (failed_) EndJob();
     return taken;
   }
 
-  void Idle() override { WriteSheetInProgress(); }
+  bool Failed() override { return failed_; }
+  void Retry() override { failed_ = false; }
+  platform::PrinterTrouble Trouble() override {
+    platform::PrinterTrouble trouble = trouble_;
+    trouble.target = platform::config::ContractHome(failed_ ? RawPath() : directory_);
+    if (!failed_) trouble.fault = platform::PrinterFault::kNone;
+    return trouble;
+  }
+
+  void Idle() override { EndJob(); }
 
   void Finish() override {
-    WriteSheetInProgress();
-    if (raw_) {
-      if (std::fclose(raw_) != 0) Problem(RawPath() + ": " + std::strerror(errno));
-      raw_ = nullptr;
-    }
+    EndJob();
+    CloseRaw();
   }
 
   std::string Summary() override {
     if (printer_.stats().bytes == 0 && problem_.empty()) return "";
-    std::string text = port_name_ + ": " + std::to_string(names_.size()) +
-                       (names_.size() == 1 ? " sheet" : " sheets") + " printed in " + directory_ +
-                       " (" + DescribeJob(printer_.stats(), static_cast<int>(names_.size())) + ")";
+    std::string text = port_name_ + ": " + std::to_string(sheets_written_) +
+                       (sheets_written_ == 1 ? " sheet" : " sheets") + " printed in " + directory_ +
+                       " (" + DescribeJob(printer_.stats(), sheets_written_) + ")";
     if (!problem_.empty()) text += "; " + problem_;
+    for (std::size_t job = 0; job < jobs_.size(); ++job) {
+      text += "\n" + port_name_ + ": job " + std::to_string(job + 1) + ": " + jobs_[job].first;
+      if (jobs_[job].last != jobs_[job].first) text += " to " + jobs_[job].last;
+    }
     return text;
   }
 
  private:
+  struct JobFiles {
+    std::string first;
+    std::string last;
+  };
+
   std::string RawPath() const { return directory_ + "/" + port_name_ + ".prn"; }
 
   bool OpenRaw() {
-    if (raw_) return true;
+    if (raw_ >= 0) return true;
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);
-    raw_ = std::fopen(RawPath().c_str(), "ab");
-    if (!raw_) {
-      Problem(RawPath() + ": " + std::strerror(errno));
+    raw_ = ::open(RawPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (raw_ < 0) {
+      Fail(platform::PrinterFault::kCannotOpen, errno);
       return false;
     }
     return true;
+  }
+  void CloseRaw() {
+    if (raw_ >= 0 && ::close(raw_) != 0) Problem(RawPath() + ": " + std::strerror(errno));
+    raw_ = -1;
+  }
+
+  void Fail(platform::PrinterFault fault, int error_number) {
+    failed_ = true;
+    trouble_.fault = fault;
+    trouble_.error_number = error_number;
+    Problem(RawPath() + ": " + std::strerror(error_number));
+    CloseRaw();
   }
 
   void Problem(const std::string& text) {
     if (problem_.empty()) problem_ = text;
   }
 
-  // The file of sheet `number` of this run, chosen when it is first written.
-  const std::string& NameOf(int number) {
-    auto it = names_.find(number);
-    if (it != names_.end()) return it->second;
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%03d", number);
-    const std::string base = directory_ + "/" + port_name_ + "-" + run_stamp_ + "-" + digits;
+  void StartJob() {
+    in_job_ = true;
+    job_stamp_ = TimeStamp();
+    job_number_ = 0;  // given when the job's first sheet is written
+    job_first_sheet_ = printer_.CurrentSheetNumber();
+  }
+
+  void EndJob() {
+    if (!in_job_) return;
+    const int number = printer_.CurrentSheetNumber();
+    const bool following = !printer_.FollowingSheet().Empty();
+    if (!printer_.CurrentSheet().Empty() || following) WriteSheet(printer_.CurrentSheet(), number);
+    if (following) WriteSheet(printer_.FollowingSheet(), number + 1);
+    printer_.TearOff();
+    in_job_ = false;
+  }
+
+  // The file of sheet `number` of the printer (counted over the run).
+  std::string NameOf(int number) {
+    if (job_number_ == 0) {
+      job_number_ = static_cast<int>(jobs_.size()) + 1;
+      jobs_.push_back({});
+    }
+    const std::string base = directory_ + "/" + port_name_ + "-" + job_stamp_ + "-" +
+                             ThreeDigits(job_number_) + "-" +
+                             ThreeDigits(number - job_first_sheet_ + 1);
     std::string name = base + ".png";
     std::error_code ec;
     for (int again = 2; std::filesystem::exists(name, ec); ++again) {
       name = base + "-" + std::to_string(again) + ".png";
     }
-    return names_.emplace(number, name).first->second;
+    return name;
   }
 
   void WriteSheet(const Sheet& sheet, int number) {
+    if (!in_job_) StartJob();
+    const std::string name = NameOf(number);
     std::string error;
-    if (!WriteSheetPng(sheet, NameOf(number), 1.0, error)) Problem(error);
-  }
-
-  void WriteSheetInProgress() {
-    if (in_progress_written_) return;
-    in_progress_written_ = true;
-    const int number = printer_.CurrentSheetNumber();
-    if (!printer_.CurrentSheet().Empty() || !printer_.FollowingSheet().Empty()) {
-      WriteSheet(printer_.CurrentSheet(), number);
+    if (!WriteSheetPng(sheet, name, 1.0, error)) {
+      Problem(error);
+      return;
     }
-    if (!printer_.FollowingSheet().Empty()) WriteSheet(printer_.FollowingSheet(), number + 1);
+    ++sheets_written_;
+    JobFiles& files = jobs_.back();
+    const std::string file = std::filesystem::path(name).filename().string();
+    if (files.first.empty()) files.first = file;
+    files.last = file;
   }
 
   std::string directory_;
   std::string port_name_;
-  std::string run_stamp_;
   FxInterpreter printer_;
-  std::FILE* raw_ = nullptr;
-  std::map<int, std::string> names_;
-  bool in_progress_written_ = true;
+  int raw_ = -1;
+  bool failed_ = false;
+  platform::PrinterTrouble trouble_;
+  bool in_job_ = false;
+  std::string job_stamp_;
+  int job_number_ = 0;
+  int job_first_sheet_ = 1;
+  std::vector<JobFiles> jobs_;  // the jobs that wrote a sheet
+  int sheets_written_ = 0;
   std::string problem_;
 };
 

@@ -33,10 +33,9 @@ std::string ExpandHome(const std::string& path) {
   return path;
 }
 
-std::string HomeShortened(const std::string& path) {
-  std::string home = HomeDirectory();
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
-  if (home == "/" || !path.starts_with(home)) return path;
+std::string ContractHome(const std::string& path) {
+  const std::string home = HomeDirectory();
+  if (home.size() <= 1 || !path.starts_with(home)) return path;
   if (path.size() == home.size()) return "~";
   if (path[home.size()] != '/') return path;
   return "~" + path.substr(home.size());

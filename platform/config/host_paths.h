@@ -7,8 +7,8 @@ namespace platform::config {
 
 // "~" and "~/..." at the start become the home folder ($HOME).
 std::string ExpandHome(const std::string& path);
-// A host path as the user knows it: the home folder at its start as "~".
-std::string HomeShortened(const std::string& path);
+// The other way: a path in the home folder is shown as "~/...".
+std::string ContractHome(const std::string& path);
 // $XDG_CONFIG_HOME/verstak, else ~/.config/verstak.
 std::string ConfigDirectory();
 // $XDG_DATA_HOME/verstak, else ~/.local/share/verstak.

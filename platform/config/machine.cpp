@@ -2,6 +2,7 @@
 #include "platform/machine.h"
 
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <new>
@@ -73,6 +74,13 @@ void EnterStartDirectory(const MachineConfig& config) {
 
 }  // namespace
 
+void IgnoreBrokenPipes() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 void ResetMachine() {
   dos::ResetDos();
   ports::ResetPorts();
@@ -80,6 +88,7 @@ void ResetMachine() {
 }
 
 bool BootMachine(const MachineConfig& config, std::string& error) {
+  IgnoreBrokenPipes();
   ResetMachine();
   for (const auto& drive : config.drives) MountDrive(drive);
   EnterStartDirectory(config);

@@ -25,7 +25,7 @@ PrinterDestination PrinterPortDestination(int printer) {
     if (!spec.starts_with(kind.prefix)) continue;
     std::string where = spec.substr(std::char_traits<char>::length(kind.prefix));
     if (kind.kind != PrinterKind::kCommand)
-      where = config::HomeShortened(config::ExpandHome(where));
+      where = config::ContractHome(config::ExpandHome(where));
     return {kind.kind, where};
   }
   return {};

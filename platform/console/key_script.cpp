@@ -67,6 +67,14 @@ std::optional<std::uint8_t> ScriptCharacter(std::string_view text) {
 
 std::optional<ScriptKey> NamedScriptKey(std::string_view name) {
   if (name == "Idle") return ScriptKey{{}, true};
+  if (name.starts_with("Pause ") && name.size() > 6) {
+    int pause_ms = 0;
+    for (const char c : name.substr(6)) {
+      if (c < '0' || c > '9' || pause_ms > 10'000'000) return std::nullopt;
+      pause_ms = pause_ms * 10 + (c - '0');
+    }
+    return ScriptKey{{}, true, pause_ms};
+  }
   for (const NamedKey& named : kNamedKeys) {
     if (named.name == name) return ScriptKey{named.key};
   }

@@ -6,6 +6,8 @@
 //   <Shift+F1>.. <Ctrl+F1>.. <Alt+F1>..  <Ctrl+Y> (any Ctrl+letter)
 //   <Alt+D> (any Alt+letter of either layout, or digit)  << (a '<')
 //   <Idle>: no key is waiting until the program next waits for one.
+//   <Pause N>: as <Idle>, and the typist then waits N milliseconds before
+//   the next key (the machine's clock moves on; idle printers end their jobs).
 #pragma once
 
 #include <string_view>
@@ -19,6 +21,7 @@ struct ScriptKey {
   BiosKey key;
   // The typist waits here: KeyPressed says no until the program reads a key.
   bool idle = false;
+  int pause_ms = 0;  // with idle: the time that passes before the next key
   friend bool operator==(const ScriptKey&, const ScriptKey&) = default;
 };
 

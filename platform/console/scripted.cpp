@@ -49,7 +49,15 @@ class ScriptedFrontEnd : public console::FrontEnd {
   void Refresh() override {}
 
   BiosKey WaitKey() override {
-    while (!keys.empty() && keys.front().idle) keys.pop_front();
+    while (!keys.empty() && keys.front().idle) {
+      const int pause_ms = keys.front().pause_ms;
+      keys.pop_front();
+      if (pause_ms > 0) {
+        // While the typist waits, the printers go on, as on the terminal.
+        clock_ms += pause_ms;
+        ServicePrinterPorts();
+      }
+    }
     if (keys.empty()) throw ScriptExhausted{};
     const BiosKey key = keys.front().key;
     keys.pop_front();
@@ -118,6 +126,7 @@ void Start(const std::string& keys, bool monochrome) {
   // that opened it.
   ResetProgramState();
   temp_folders.RemoveAll();
+  IgnoreBrokenPipes();
   ResetMachine();
   console::ResetConsole(monochrome);
   front_end.Reset();

@@ -103,7 +103,7 @@ char MountHiddenDrive(const std::string& host_folder) {
 std::string HostPathForUser(const std::string& dos_path) {
   ResolvedPath resolved;
   if (ResolvePath(dos_path, resolved) != 0) return "";
-  return config::HomeShortened(resolved.host_path);
+  return config::ContractHome(resolved.host_path);
 }
 
 char CurrentDrive() {

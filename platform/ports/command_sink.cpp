@@ -1,13 +1,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/ports/sinks.h"
 
@@ -17,65 +21,146 @@ namespace platform::ports {
 namespace {
 
 constexpr std::uint8_t kIoError = 0x08;
-// How long the end of a job waits for the program to exit.
-constexpr int kExitWait_ms = 10000;
+// The longest a call of the sink waits on its program: the screen is never
+// held up by a print queue.
+constexpr int kLongestWait_ms = 100;
+// How long the end of the program waits for a program whose input has
+// ended; one still running then is stopped and its job counts as failed.
+constexpr int kEndOfJobWait_ms = 10000;
 
+std::int64_t MonotonicNow_ms() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void Pause_ms(int pause_ms) {
+  const timespec pause{.tv_sec = 0, .tv_nsec = static_cast<long>(pause_ms) * 1'000'000};
+  ::nanosleep(&pause, nullptr);
+}
+
+// One process a print job (see kIdleAfter_ms): the program starts at the
+// job's first byte and gets the job on its standard input, which is closed
+// when the job ends. A job counts as delivered only when the program has
+// read all of it and exits with status 0; until then the sink keeps a copy.
+// A program that exits otherwise, is killed, or leaves bytes unread fails
+// the job: the bytes go back to the port (all of them, or those left unread
+// after an exit status of 0), the port reads "not ready", and a retry starts
+// a new process. The sink holds a copy of the pipe's read end, so that the
+// bytes a program left unread can be counted and a write never meets EPIPE.
 class CommandSink : public PrinterSink {
  public:
   CommandSink(std::vector<std::string> words, int printer)
-      : words_(std::move(words)), name_("LPT" + std::to_string(printer + 1)) {
-    // A program that ends early must give EPIPE, not end this process.
-    std::signal(SIGPIPE, SIG_IGN);
+      : words_(std::move(words)), name_("LPT" + std::to_string(printer + 1)) {}
+  ~CommandSink() override {
+    // Dropped without Finish (a test, a rebound port): no child is left
+    // behind, and nothing waits.
+    ClosePipe();
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+    CloseReader();
   }
-  ~CommandSink() override { EndJob(); }
 
   std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
-    if (pipe_ < 0 && !StartJob()) return 0;
+    Reap();
+    if (failed_ || ending_) return 0;  // an ending job is confirmed before the next starts
+    if (child_ < 0 && !StartJob()) return 0;
     std::size_t taken = 0;
     while (taken < count) {
       const ssize_t put = ::write(pipe_, bytes + taken, count - taken);
       if (put < 0 && errno == EINTR) continue;
       if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-      if (put <= 0) {  // the program has gone; the rest goes to a new job
-        error_ = words_[0] + " stopped reading: " + std::strerror(put < 0 ? errno : EPIPE);
-        EndJob();
-        break;
+      if (put <= 0) {
+        job_.insert(job_.end(), bytes, bytes + taken);
+        FailJob(PrinterFault::kWriteFailed, put < 0 ? errno : EPIPE);
+        return taken;
       }
       taken += static_cast<std::size_t>(put);
     }
-    sent_ += taken;
+    job_.insert(job_.end(), bytes, bytes + taken);
+    Reap();
     return taken;
   }
 
-  std::uint8_t StatusFlags() override { return pipe_ < 0 && start_failed_ ? kIoError : 0; }
+  std::uint8_t StatusFlags() override { return Failed() ? kIoError : 0; }
 
-  bool WaitReady(int timeout_ms) override {
-    if (pipe_ < 0) return false;
-    pollfd entry{.fd = pipe_, .events = POLLOUT, .revents = 0};
-    ::poll(&entry, 1, timeout_ms);
-    return true;
+  bool Busy() override {
+    Reap();
+    return ending_;
   }
 
-  void Idle() override { EndJob(); }
-  void Finish() override { EndJob(); }
+  bool WaitReady(int timeout_ms) override {
+    Reap();
+    if (failed_ || child_ < 0) return false;
+    const int wait_ms = std::min(timeout_ms, kLongestWait_ms);
+    if (ending_) {
+      WaitForExit(wait_ms);
+      return !ending_;
+    }
+    pollfd entry{.fd = pipe_, .events = POLLOUT, .revents = 0};
+    return ::poll(&entry, 1, wait_ms) > 0;
+  }
+
+  bool Failed() override {
+    Reap();
+    return failed_;
+  }
+  void Retry() override { failed_ = false; }
+  std::vector<std::uint8_t> TakeBack() override { return std::exchange(given_back_, {}); }
+
+  PrinterTrouble Trouble() override {
+    Reap();
+    PrinterTrouble trouble = trouble_;
+    trouble.target = words_[0];
+    trouble.command = true;
+    if (!failed_) trouble.fault = PrinterFault::kNone;
+    return trouble;
+  }
+
+  // The job is over: its input ends, and a program that exits at once is
+  // heard of now; a slower one at a later look.
+  void Idle() override {
+    EndJob();
+    WaitForExit(kLongestWait_ms);
+  }
+
+  // The end of the program waits a bounded time for the last job, says so
+  // when it has to wait, and keeps what the program did not confirm.
+  void Finish() override {
+    EndJob();
+    WaitForExit(kLongestWait_ms);
+    if (child_ > 0) {
+      std::fprintf(stderr, "%s: waiting up to %d s for %s to end its job\n", name_.c_str(),
+                   kEndOfJobWait_ms / 1000, words_[0].c_str());
+      std::fflush(stderr);
+      WaitForExit(kEndOfJobWait_ms);
+    }
+    if (child_ > 0) StopProgram();
+  }
 
   std::string Summary() override {
     std::string line;
-    if (jobs_ > 0) {
-      line = name_ + ": " + std::to_string(jobs_) + (jobs_ == 1 ? " job" : " jobs") + " (" +
-             std::to_string(sent_) + " bytes) sent to " + words_[0];
-      if (!last_exit_.empty()) line += ", " + last_exit_;
+    if (jobs_done_ > 0) {
+      line = std::to_string(jobs_done_) + (jobs_done_ == 1 ? " job" : " jobs") + " (" +
+             std::to_string(delivered_) + " bytes) sent to " + words_[0];
     }
-    if (!error_.empty()) line += (line.empty() ? name_ + ": " : "; ") + error_;
-    return line;
+    if (jobs_failed_ > 0) {
+      if (!line.empty()) line += ", ";
+      line += std::to_string(jobs_failed_) + (jobs_failed_ == 1 ? " job" : " jobs") +
+              " failed (last: " + last_failure_ + ")";
+    }
+    return line.empty() ? "" : name_ + ": " + line;
   }
 
  private:
   bool StartJob() {
+    trouble_ = PrinterTrouble{};
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
-      error_ = std::string("no pipe: ") + std::strerror(errno);
-      start_failed_ = true;
+      Fail(PrinterFault::kCannotStart, errno);
       return false;
     }
     posix_spawn_file_actions_t actions;
@@ -85,11 +170,17 @@ class CommandSink : public PrinterSink {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
+    // The program gets the signals as a program started from a shell would,
+    // whatever this process ignores or blocks.
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
+    for (const int signal_number : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+      sigaddset(&defaults, signal_number);
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setsigmask(&attributes, &no_signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     std::vector<char*> argv;
     for (auto& word : words_) argv.push_back(word.data());
@@ -98,55 +189,138 @@ class CommandSink : public PrinterSink {
     const int error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(fds[0]);
     if (error != 0) {
+      ::close(fds[0]);
       ::close(fds[1]);
-      error_ = "cannot start " + words_[0] + ": " + std::strerror(error);
-      start_failed_ = true;
+      Fail(PrinterFault::kCannotStart, error);
       return false;
     }
     ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+    reader_ = fds[0];
     pipe_ = fds[1];
     child_ = pid;
-    start_failed_ = false;
-    ++jobs_;
+    ending_ = false;
+    job_.clear();
     return true;
   }
 
-  // Closes the program's input and waits (a bounded time) for it to exit.
+  // Ends the job's input; the program's exit decides the job.
   void EndJob() {
-    if (pipe_ >= 0) ::close(pipe_);
-    pipe_ = -1;
-    if (child_ <= 0) return;
+    if (child_ < 0 || ending_) return;
+    ClosePipe();
+    ending_ = true;
+  }
+
+  void WaitForExit(int wait_ms) {
+    const std::int64_t deadline = MonotonicNow_ms() + wait_ms;
+    for (;;) {
+      Reap();
+      if (child_ < 0 || MonotonicNow_ms() >= deadline) return;
+      Pause_ms(5);
+    }
+  }
+
+  // Looks, without waiting, whether the program has ended.
+  void Reap() {
+    if (child_ < 0) return;
     int status = 0;
-    for (int waited_ms = 0;; waited_ms += 10) {
-      const pid_t done = ::waitpid(child_, &status, WNOHANG);
-      if (done == child_ || (done < 0 && errno != EINTR)) break;
-      if (waited_ms >= kExitWait_ms) {
-        last_exit_ = "still running";
-        child_ = -1;
-        return;
-      }
-      const timespec pause{.tv_sec = 0, .tv_nsec = 10'000'000};
-      ::nanosleep(&pause, nullptr);
+    const pid_t done = ::waitpid(child_, &status, WNOHANG);
+    if (done == 0) return;  // still running; an ending job keeps the port busy
+    if (done < 0 && errno == EINTR) return;
+    child_ = -1;
+    ending_ = false;
+    int unread = 0;
+    if (::ioctl(reader_, FIONREAD, &unread) != 0 || unread < 0) unread = 0;
+    ClosePipe();
+    CloseReader();
+    if (done < 0) {  // reaped elsewhere: nothing confirms the job
+      FailJob(PrinterFault::kWriteFailed, errno);
+    } else if (WIFSIGNALED(status)) {
+      trouble_.signal_number = WTERMSIG(status);
+      FailJob(PrinterFault::kKilled, 0);
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+      trouble_.exit_status = WEXITSTATUS(status);
+      FailJob(PrinterFault::kExitStatus, 0);
+    } else if (unread > 0) {
+      const std::size_t left = std::min(job_.size(), static_cast<std::size_t>(unread));
+      delivered_ += job_.size() - left;
+      job_.erase(job_.begin(), job_.end() - static_cast<std::ptrdiff_t>(left));
+      trouble_.unread_bytes = left;
+      FailJob(PrinterFault::kUnread, 0);
+    } else {
+      ++jobs_done_;
+      delivered_ += job_.size();
+      job_.clear();
+    }
+  }
+
+  // A program still running at the end, long after its input ended: its job
+  // fails, and it is stopped, so that it neither prints what is kept nor
+  // outlives the program.
+  void StopProgram() {
+    ::kill(child_, SIGKILL);
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }
     child_ = -1;
-    if (WIFEXITED(status)) {
-      last_exit_ = "exit status " + std::to_string(WEXITSTATUS(status));
-    } else if (WIFSIGNALED(status)) {
-      last_exit_ = "ended by signal " + std::to_string(WTERMSIG(status));
+    ending_ = false;
+    ClosePipe();
+    CloseReader();
+    FailJob(PrinterFault::kNoEnd, 0);
+  }
+
+  // The job's bytes go back to the port; the program, if still there, goes.
+  void FailJob(PrinterFault fault, int error_number) {
+    if (child_ > 0) {
+      ClosePipe();
+      ::kill(child_, SIGKILL);
+      while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      child_ = -1;
+      ending_ = false;
+      CloseReader();
     }
+    given_back_.insert(given_back_.end(), job_.begin(), job_.end());
+    job_.clear();
+    ++jobs_failed_;
+    Fail(fault, error_number);
+  }
+
+  void Fail(PrinterFault fault, int error_number) {
+    failed_ = true;
+    trouble_.fault = fault;
+    trouble_.error_number = error_number;
+    PrinterTrouble described = trouble_;
+    described.target = words_[0];
+    described.condition = PrinterCondition::kFailed;
+    const std::string text = DescribePrinterTrouble(described);
+    last_failure_ = text.substr(text.find(' ') + 1);  // without the port's name
+    if (fault == PrinterFault::kCannotStart) ++jobs_failed_;
+  }
+
+  void ClosePipe() {
+    if (pipe_ >= 0) ::close(pipe_);
+    pipe_ = -1;
+  }
+  void CloseReader() {
+    if (reader_ >= 0) ::close(reader_);
+    reader_ = -1;
   }
 
   std::vector<std::string> words_;
   std::string name_;
-  int pipe_ = -1;
+  int pipe_ = -1;    // the job's input
+  int reader_ = -1;  // our copy of the other end
   pid_t child_ = -1;
-  bool start_failed_ = false;
-  int jobs_ = 0;
-  std::uint64_t sent_ = 0;
-  std::string last_exit_;
-  std::string error_;
+  bool ending_ = false;            // input closed, the exit not yet seen
+  std::vector<std::uint8_t> job_;  // the bytes of the job, until confirmed
+  std::vector<std::uint8_t> given_back_;
+  bool failed_ = false;
+  PrinterTrouble trouble_;
+  int jobs_done_ = 0;
+  int jobs_failed_ = 0;
+  std::uint64_t delivered_ = 0;
+  std::string last_failure_;
 };
 
 }  // namespace

@@ -15,7 +15,12 @@ namespace platform::ports {
 // Milliseconds of a monotonic clock; tests replace it.
 using Clock = std::function<std::int64_t()>;
 
-// A port whose last byte is this old is idle: a job is over.
+// A print job is what a port receives from the first byte after it has been
+// idle (or since the start of the program) until it has been idle again for
+// kIdleAfter_ms with nothing kept for the printer, its sink fails, or the
+// program ends. The sinks are told: Idle() and Finish() end a job; a
+// command sink runs one process a job, the virtual printer tears off the
+// sheet.
 inline constexpr std::int64_t kIdleAfter_ms = 3000;
 // Beyond this many pending bytes a print call waits for the printer, as the
 // BIOS does, so the program runs at the printer's pace.
@@ -39,6 +44,13 @@ struct Port {
   std::size_t bytes_since_stamp = 0;
   bool idle = true;      // Idle() was called after the last byte
   bool stalled = false;  // a paced wait timed out; no more waits until it moves
+  // The sink failed: it gets no bytes until a retry. The first status
+  // reading after the failure reports it; a later one retries.
+  bool failed = false;
+  bool failure_reported = false;
+  // Where the crash path writes the bytes kept (LPTn.undelivered.prn), fixed
+  // when the port is bound, so that the signal handler needs no allocation.
+  std::array<char, 1024> crash_path{};
 };
 
 struct PortState {
@@ -60,5 +72,7 @@ std::uint8_t PortStatus(int printer);
 bool DeviceWrite(int printer, const std::uint8_t* bytes, std::size_t count);
 // Saves the bytes a port could not deliver at the end; returns the summary line.
 std::string KeepUndelivered(int printer, Port& port);
+// The file that keeps a port's undelivered bytes.
+std::string UndeliveredPath(int printer);
 
 }  // namespace platform::ports

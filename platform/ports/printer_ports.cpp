@@ -1,9 +1,11 @@
 // The BIOS printer service over the port sinks.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/config/host_paths.h"
 #include "platform/console/front_end.h"
@@ -19,10 +21,13 @@ namespace {
 constexpr std::uint8_t kNotBusy = 0x80;
 constexpr std::uint8_t kSelected = 0x10;
 constexpr std::uint8_t kIoError = 0x08;
+constexpr std::uint8_t kOutOfPaper = 0x20;
 constexpr std::uint8_t kReadyMask = 0xB9;  // the bits a ready test looks at
 constexpr std::uint8_t kReady = 0x90;
 // What a port without a sink, like one without a printer, reads.
 constexpr std::uint8_t kNoPrinter = kIoError;
+// A failed sink: busy, with an I/O error.
+constexpr std::uint8_t kFailedStatus = kSelected | kIoError;
 
 Port* PortOf(int printer) {
   if (printer < 0 || printer > 2) return nullptr;
@@ -33,8 +38,23 @@ std::size_t PendingCount(const Port& port) {
   return port.pending.size() - port.pending_start;
 }
 
-// Hands pending bytes to the sink in order, as many as it takes.
+// Once the sink has failed, what it gives back goes in front of the bytes
+// waiting, so that they stay in the order they were printed.
+void NoteFailure(Port& port) {
+  if (port.failed || !port.sink->Failed()) return;
+  port.failed = true;
+  port.failure_reported = false;
+  port.stalled = false;
+  const std::vector<std::uint8_t> back = port.sink->TakeBack();
+  port.pending.insert(port.pending.begin() + static_cast<std::ptrdiff_t>(port.pending_start),
+                      back.begin(), back.end());
+}
+
+// Hands pending bytes to the sink in order, as many as it takes. A failed
+// sink gets nothing until a retry.
 void Deliver(Port& port) {
+  NoteFailure(port);
+  if (port.failed) return;
   while (PendingCount(port) > 0) {
     const std::size_t taken =
         port.sink->Accept(port.pending.data() + port.pending_start, PendingCount(port));
@@ -42,6 +62,7 @@ void Deliver(Port& port) {
     port.pending_start += std::min(taken, PendingCount(port));
     port.stalled = false;
   }
+  NoteFailure(port);
   if (port.pending_start == port.pending.size()) {
     port.pending.clear();
     port.pending_start = 0;
@@ -57,7 +78,7 @@ void Deliver(Port& port) {
 void DeliverWaiting(Port& port, std::size_t limit, int wait_ms) {
   Deliver(port);
   const std::int64_t deadline = Now_ms() + wait_ms;
-  while (PendingCount(port) > limit) {
+  while (PendingCount(port) > limit && !port.failed) {
     const std::int64_t left_ms = deadline - Now_ms();
     if (left_ms <= 0) break;
     if (!port.sink->WaitReady(static_cast<int>(std::min<std::int64_t>(left_ms, 250)))) break;
@@ -77,15 +98,23 @@ void StampLastByte(Port& port, std::size_t count) {
 void Queue(Port& port, const std::uint8_t* bytes, std::size_t count) {
   StampLastByte(port, count);
   port.idle = false;
+  NoteFailure(port);
+  if (port.failed) {
+    // Kept behind the bytes that wait for the retry.
+    port.pending.insert(port.pending.end(), bytes, bytes + count);
+    return;
+  }
   if (PendingCount(port) == 0) {
     // Nothing waiting: the sink may take the bytes straight away, in order.
     const std::size_t taken = port.sink->Accept(bytes, count);
     if (taken >= count) {
       port.stalled = false;
+      NoteFailure(port);
       return;
     }
     port.pending.insert(port.pending.end(), bytes + taken, bytes + count);
     if (taken > 0) Deliver(port);  // it took some: it may take more, as Deliver goes on
+    NoteFailure(port);
   } else {
     port.pending.insert(port.pending.end(), bytes, bytes + count);
     Deliver(port);
@@ -99,22 +128,89 @@ void Queue(Port& port, const std::uint8_t* bytes, std::size_t count) {
   }
 }
 
-std::uint8_t StatusOf(Port& port) {
-  if (!port.sink) return kNoPrinter;
+void Retry(Port& port) {
+  if (port.failed) {
+    port.failed = false;
+    port.sink->Retry();
+  }
+  port.stalled = false;
   Deliver(port);
+}
+
+// A failure the reading itself met is reported by it.
+std::uint8_t FailedStatus(Port& port) {
+  port.failure_reported = true;
+  return kFailedStatus;
+}
+
+// The status after a print call: a failed port is neither retried nor
+// counted as reported (the program does not look at that status).
+std::uint8_t StatusAfterPrinting(Port& port) {
+  Deliver(port);
+  if (port.failed) return kFailedStatus;
   if (PendingCount(port) > 0 || port.sink->Busy()) return kSelected;
   return static_cast<std::uint8_t>(kNotBusy | kSelected | port.sink->StatusFlags());
+}
+
+std::uint8_t StatusOf(Port& port) {
+  if (!port.sink) return kNoPrinter;
+  NoteFailure(port);
+  if (port.failed && !port.failure_reported) return FailedStatus(port);
+  if (port.failed) Retry(port);
+  Deliver(port);
+  if (port.failed) return FailedStatus(port);
+  if (PendingCount(port) > 0 || port.sink->Busy()) return kSelected;
+  const std::uint8_t flags = port.sink->StatusFlags();
+  NoteFailure(port);  // a device that cannot be opened fails here
+  if (port.failed) return FailedStatus(port);
+  return static_cast<std::uint8_t>(kNotBusy | kSelected | flags);
+}
+
+// Where the crash path keeps a port's bytes, as a C string.
+void FixCrashPath(int printer, Port& port) {
+  const std::string path = UndeliveredPath(printer);
+  port.crash_path.fill('\0');
+  if (path.size() < port.crash_path.size())
+    std::memcpy(port.crash_path.data(), path.data(), path.size());
+}
+
+// Async-signal-safe: mkdir(2) for each folder of the path, open(2),
+// write(2), close(2).
+void KeepNow(Port& port) {
+  const std::size_t count = PendingCount(port);
+  char* path = port.crash_path.data();
+  if (count == 0 || path[0] == '\0') return;
+  for (char* slash = path + 1; *slash != '\0'; ++slash) {
+    if (*slash != '/') continue;
+    *slash = '\0';
+    ::mkdir(path, 0777);
+    *slash = '/';
+  }
+  const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  const std::uint8_t* bytes = port.pending.data() + port.pending_start;
+  std::size_t written = 0;
+  while (written < count) {
+    const ssize_t put = ::write(fd, bytes + written, count - written);
+    if (put <= 0) break;
+    written += static_cast<std::size_t>(put);
+  }
+  ::close(fd);
 }
 
 }  // namespace
 
 // Bytes a printer never took are not thrown away: they go to a file beside
 // the virtual printer's output, and the summary says where.
+std::string UndeliveredPath(int printer) {
+  return config::DataDirectory() + "/LPT" + std::to_string(printer + 1) + ".undelivered.prn";
+}
+
 std::string KeepUndelivered(int printer, Port& port) {
   const std::size_t count = PendingCount(port);
   const std::string name = "LPT" + std::to_string(printer + 1);
   const std::string folder = config::DataDirectory();
-  const std::string path = folder + "/" + name + ".undelivered.prn";
+  const std::string path = UndeliveredPath(printer);
   bool kept = config::MakeDirectories(folder);
   if (kept) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
@@ -182,8 +278,9 @@ std::uint8_t BiosPrintCharacters(int printer, const std::uint8_t* bytes, std::si
                           ? &ports::PortData.ports[static_cast<std::size_t>(printer)]
                           : nullptr;
   if (port == nullptr) return 0;
-  if (port->sink && count > 0) ports::Queue(*port, bytes, count);
-  return ports::PortStatus(printer);
+  if (!port->sink) return ports::kNoPrinter;
+  if (count > 0) ports::Queue(*port, bytes, count);
+  return ports::StatusAfterPrinting(*port);
 }
 
 std::uint8_t BiosPrinterStatus(int printer) {
@@ -192,8 +289,10 @@ std::uint8_t BiosPrinterStatus(int printer) {
 
 void BindPrinterPort(int printer, std::unique_ptr<PrinterSink> sink) {
   if (printer < 0 || printer > 2) return;
-  ports::PortData.ports[static_cast<std::size_t>(printer)] = ports::Port{};
-  ports::PortData.ports[static_cast<std::size_t>(printer)].sink = std::move(sink);
+  auto& port = ports::PortData.ports[static_cast<std::size_t>(printer)];
+  port = ports::Port{};
+  port.sink = std::move(sink);
+  ports::FixCrashPath(printer, port);
 }
 
 PrinterSink* PrinterPortSink(int printer) {
@@ -206,7 +305,7 @@ void ServicePrinterPorts() {
     if (!port.sink) continue;
     port.stamp_due = true;
     ports::Deliver(port);
-    if (!port.idle && port.pending.empty() &&
+    if (!port.idle && port.pending.empty() && !port.failed &&
         ports::Now_ms() - port.last_byte_ms >= ports::kIdleAfter_ms) {
       port.idle = true;
       port.sink->Idle();
@@ -223,8 +322,14 @@ void FinishPrinterPorts() {
     ports::DeliverWaiting(port, 0, ports::kFinishWait_ms);
     if (!port.idle && port.pending.empty()) port.idle = true;
     port.sink->Finish();
+    ports::NoteFailure(port);  // the last job may fail as it ends
     const std::string summary = port.sink->Summary();
-    if (!summary.empty()) summaries.push_back(summary);
+    std::size_t start = 0;
+    while (start < summary.size()) {
+      const std::size_t end = std::min(summary.find('\n', start), summary.size());
+      if (end > start) summaries.push_back(summary.substr(start, end - start));
+      start = end + 1;
+    }
     if (!port.pending.empty()) {
       summaries.push_back(ports::KeepUndelivered(printer, port));
       port.pending.clear();
@@ -235,6 +340,51 @@ void FinishPrinterPorts() {
 
 const std::vector<std::string>& PrinterPortSummaries() {
   return ports::PortData.summaries;
+}
+
+void KeepPrinterBytesNow() {
+  for (auto& port : ports::PortData.ports) ports::KeepNow(port);
+}
+
+PrinterTrouble PrinterTroubleOf(int printer) {
+  PrinterTrouble trouble;
+  trouble.condition = PrinterCondition::kNoPrinter;
+  if (printer < 0 || printer > 2) return trouble;
+  auto& port = ports::PortData.ports[static_cast<std::size_t>(printer)];
+  trouble.port = "LPT" + std::to_string(printer + 1);
+  if (!port.sink) return trouble;
+  std::uint8_t flags = 0;
+  ports::NoteFailure(port);
+  if (!port.failed) {
+    flags = port.sink->StatusFlags();  // a device that cannot be opened fails here
+    ports::NoteFailure(port);
+  }
+  const std::string name = trouble.port;
+  trouble = port.sink->Trouble();
+  trouble.port = name;
+  trouble.waiting_bytes = ports::PendingCount(port);
+  if (port.failed) {
+    trouble.condition = PrinterCondition::kFailed;
+    return trouble;
+  }
+  trouble.fault = PrinterFault::kNone;
+  trouble.status_flags = static_cast<std::uint8_t>(flags & (ports::kOutOfPaper | ports::kIoError));
+  if (trouble.status_flags != 0)
+    trouble.condition = PrinterCondition::kNotReady;
+  else if (trouble.waiting_bytes > 0 || port.sink->Busy())
+    trouble.condition = PrinterCondition::kBusy;
+  else
+    trouble.condition = PrinterCondition::kReady;
+  return trouble;
+}
+
+void RetryPrinter(int printer) {
+  if (printer < 0 || printer > 2) return;
+  auto& port = ports::PortData.ports[static_cast<std::size_t>(printer)];
+  if (!port.sink) return;
+  ports::Retry(port);
+  // The one who asked for the retry sees what became of it.
+  if (port.failed) port.failure_reported = true;
 }
 
 }  // namespace platform

@@ -9,18 +9,24 @@
 
 namespace platform::ports {
 
-// Appends the raw bytes to a file (its folder is created when missing). The
-// summary names the file; `label` says what the file is ("LPT2", ...).
+// Appends the raw bytes to a file (its folder is created when missing); a
+// failed open or write (a full disk) fails the sink until a retry. The
+// summary names the file.
 std::unique_ptr<PrinterSink> MakeFileSink(const std::string& path, int printer);
 // The raw stream of a virtual printer without its renderer: DIR/LPTn.prn.
 std::unique_ptr<PrinterSink> MakeRawStreamSink(const std::string& folder, int printer);
 // A printer device such as /dev/usb/lp0: non-blocking writes, status from the
-// driver where it reports one; a device that cannot be opened is not ready.
+// driver where it reports one. A device that cannot be opened, or a write
+// that fails other than by being full, fails the sink; on a pipe (a FIFO)
+// what its reader left unread when it went is given back.
 std::unique_ptr<PrinterSink> MakeDeviceSink(const std::string& path, int printer);
 // A program (words[0], found on PATH) started without a shell at the first
-// byte of a job, the bytes on its standard input; its input is closed when
-// the port is idle and at the end. Its output goes to /dev/null, so it cannot
-// disturb the screen.
+// byte of a job (see kIdleAfter_ms), the bytes on its standard input; its
+// input is closed when the job ends. One process a job: the job is delivered
+// once the program has read all of it and exits with status 0; otherwise the
+// sink fails and gives the job back (what was left unread, after status 0).
+// Its output goes to /dev/null, so it cannot disturb the screen. Making the
+// sink changes nothing in the process (signals stay as they are).
 std::unique_ptr<PrinterSink> MakeCommandSink(const std::vector<std::string>& words, int printer);
 
 // The whitespace-separated words of a command; no quoting, no expansion.

@@ -149,7 +149,7 @@ done
   { cat "$work/log/direct.log" >&2; fail "the file sink did not take the sheet"; }
 "$print_sheet" "command:lp -h $server -d testq -o raw" 2>"$work/log/queue.log" ||
   { cat "$work/log/queue.log" >&2; fail "the command sink did not take the sheet"; }
-grep -q "LPT1: 1 job ($(stat -c %s "$work/direct.prn") bytes) sent to lp, exit status 0" \
+grep -qx "LPT1: 1 job ($(stat -c %s "$work/direct.prn") bytes) sent to lp" \
   "$work/log/queue.log" || { cat "$work/log/queue.log" >&2; fail "lp did not take the job"; }
 
 # The printer hangs up once the job has reached it.

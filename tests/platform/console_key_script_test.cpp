@@ -14,7 +14,7 @@ std::vector<int> BiosBytes(const std::string& script) {
   std::vector<int> bytes;
   for (const ScriptKey& key : ParseKeyScript(script)) {
     if (key.idle) {
-      bytes.push_back(-1);
+      bytes.push_back(-1 - key.pause_ms);
       continue;
     }
     bytes.push_back(key.key.character);
@@ -43,6 +43,7 @@ const ScriptCase kScriptCases[] = {
     {"<<F1>", {'<', 'F', '1', '>'}},
     {"a>b", {'a', '>', 'b'}},
     {"x<Idle><Esc>", {'x', -1, 27}},
+    {"<Pause 3000>x", {-3001, 'x'}},
     {"", {}},
 };
 
@@ -51,8 +52,8 @@ TEST(ConsoleKeyScript, ParsesKeys) {
 }
 
 TEST(ConsoleKeyScript, RejectsWhatItCannotType) {
-  for (const char* script :
-       {"<F11>", "<F0>", "<Ctrl+1>", "<Alt+!>", "<enter>", "abc<Enter", "€", "\xFF", "<>"}) {
+  for (const char* script : {"<F11>", "<F0>", "<Ctrl+1>", "<Alt+!>", "<enter>", "abc<Enter", "€",
+                             "\xFF", "<>", "<Pause >", "<Pause 3s>"}) {
     EXPECT_THROW(ParseKeyScript(script), std::invalid_argument) << script;
   }
 }

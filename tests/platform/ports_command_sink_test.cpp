@@ -30,8 +30,7 @@ TEST(CommandSinkTest, WordsAreArgumentsNeverShellText) {
   EXPECT_FALSE(std::filesystem::exists("pwned"));
   EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
   EXPECT_FALSE(std::filesystem::exists("pwned2"));
-  EXPECT_NE(sink->Summary().find("1 job"), std::string::npos) << sink->Summary();
-  EXPECT_NE(sink->Summary().find("exit status 0"), std::string::npos) << sink->Summary();
+  EXPECT_EQ(sink->Summary(), "LPT3: 1 job (14 bytes) sent to tee");
 }
 
 TEST(CommandSinkTest, IdleEndsAJobAndTheNextByteStartsAnother) {

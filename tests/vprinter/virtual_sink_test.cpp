@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "tests/vprinter/stream_bytes.h"
@@ -117,22 +118,36 @@ TEST_F(VirtualSinkTest, AWideCarriageWidensTheSheetAndNeedsNoWrap) {
   platform::ResetMachine();
 }
 
-TEST_F(VirtualSinkTest, SheetInProgressIsWrittenWhenIdleAndCompletedLater) {
+// Two prints of one sheet with a pause between them are two jobs: the first
+// job's sheet is torn off and kept as it was, the second starts on a fresh
+// sheet in a file of its own.
+TEST_F(VirtualSinkTest, AnIdlePortEndsTheJobAndTheNextStartsOnAFreshSheet) {
   auto sink = vprinter::MakeVirtualPrinterSink(dir_.string(), 1);
   Send(*sink, dot_line);
   EXPECT_TRUE(Images().empty());
   sink->Idle();
   ASSERT_EQ(Images().size(), 1u);
-  const std::string name = *Images().begin();
-  EXPECT_EQ(name.rfind("LPT2-", 0), 0u) << name;
-  const auto first_size = fs::file_size(dir_ / name);
+  const std::string first = *Images().begin();
+  EXPECT_TRUE(first.starts_with("LPT2-") && first.ends_with("-001-001.png")) << first;
+  const std::string first_png = FileText(dir_ / first);
 
-  Send(*sink, Repeat(dot_line, 30) + Bytes({FF}));
-  EXPECT_EQ(Images(), std::set<std::string>{name}) << "the same sheet, finished, in the same file";
-  EXPECT_NE(fs::file_size(dir_ / name), first_size);
+  Send(*sink, dot_line + Bytes({FF}) + dot_line);
   sink->Finish();
-  EXPECT_EQ(Images().size(), 1u);
-  EXPECT_NE(sink->Summary().find("1 sheet printed"), std::string::npos) << sink->Summary();
+  const auto images = Images();
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(FileText(dir_ / first), first_png) << "the first job's sheet is never overwritten";
+  std::vector<std::string> second;
+  for (const auto& name : images)
+    if (name != first) second.push_back(name);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_TRUE(second[0].ends_with("-002-001.png")) << second[0];
+  EXPECT_TRUE(second[1].ends_with("-002-002.png")) << second[1];
+  EXPECT_EQ(FileText(dir_ / second[0]), first_png) << "a fresh sheet: the dot line at its top";
+
+  const std::string summary = sink->Summary();
+  EXPECT_NE(summary.find("3 sheets printed"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nLPT2: job 1: " + first + "\n"), std::string::npos) << summary;
+  EXPECT_TRUE(summary.ends_with("\nLPT2: job 2: " + second[0] + " to " + second[1])) << summary;
 }
 
 TEST_F(VirtualSinkTest, LaterRunsNeverOverwriteEarlierSheets) {
