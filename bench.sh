@@ -88,7 +88,7 @@ python3 bench/pty_less.py "$work/BIG1G.TXT" "$work" >"$results/less.json"
 rm -f "$work/BIG1G.TXT"
 
 echo "== the virtual printer" >&2
-"$build/bench_vprinter" --benchmark_filter=BM_PrintAndWriteSheet --benchmark_format=json \
+"$b/bench_vprinter" --benchmark_filter=BM_PrintAndWriteSheet --benchmark_format=json \
   --benchmark_out="$results/vprinter.json" --benchmark_out_format=json >/dev/null
 
 echo "== the program on a pseudo-terminal" >&2

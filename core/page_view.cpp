@@ -23,10 +23,8 @@
 PageViewerState PageViewer;
 
 namespace {
-const platform::StateReset kReset{ResetPageViewer};
-}  // namespace
 
-namespace {
+const platform::StateReset kReset{ResetPageViewer};
 
 constexpr int kShownLines = 24;
 constexpr int kHelpTopic = 100;

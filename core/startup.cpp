@@ -16,10 +16,8 @@
 std::string StartDirectory;
 
 namespace {
-const platform::StateReset kResetStartDirectory{[] { StartDirectory.clear(); }};
-}  // namespace
 
-namespace {
+const platform::StateReset kResetStartDirectory{[] { StartDirectory.clear(); }};
 
 constexpr std::uint8_t kNoTextMode = 255;
 constexpr std::uint8_t kEndScreenBlue = 0x1F;  // white on blue

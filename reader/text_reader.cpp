@@ -17,10 +17,8 @@
 TextReaderState TextReader;
 
 namespace {
-const platform::StateReset kReset{ResetTextReader};
-}  // namespace
 
-namespace {
+const platform::StateReset kReset{ResetTextReader};
 
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kLineFeed = 10;

@@ -1,14 +1,13 @@
 #include "screen/number_editor.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "screen/number_entry.h"
 #include "screen/video_cells.h"
 
 namespace {
@@ -55,65 +54,6 @@ std::uint8_t ReadAcceptedKey() {
     }
     if (IsAcceptedChar(key.scan) || IsAcceptedExtended(key.scan)) return key.scan;
   }
-}
-
-// Checks ordinary decimal notation: leading blanks, an optional minus,
-// digits, an optional point followed by digits. Gives the 1-based position of
-// the first character that does not fit, or length + 1 when the text ends too
-// early; nothing when the text is a number.
-std::optional<std::size_t> NumberErrorPosition(const std::string& text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  const auto digits = [&]() -> std::optional<std::size_t> {
-    if (i == n) return n + 1;
-    if (text[i] < '0' || text[i] > '9') return i + 1;
-    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
-    return std::nullopt;
-  };
-  while (i < n && text[i] == ' ') ++i;
-  if (i < n && text[i] == '-') ++i;
-  if (const auto error = digits()) return error;
-  if (i < n && text[i] == '.') {
-    ++i;
-    if (const auto error = digits()) return error;
-  }
-  if (i < n) return i + 1;
-  return std::nullopt;
-}
-
-double ParseNumber(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  double value = 0;
-  std::from_chars(text.data() + first, text.data() + text.size(), value);
-  return value;
-}
-
-// Fixed-point with the given decimals, rounded half away from zero,
-// right-aligned in width characters (longer when the number needs more).
-std::string FormatFixed(double value, int width, int decimals) {
-  std::string digits;
-  const double scaled = std::round(value * std::pow(10.0, decimals));
-  if (std::fabs(scaled) < 1e18) {
-    long long whole = static_cast<long long>(scaled);
-    const bool negative = whole < 0;
-    digits = std::to_string(negative ? -whole : whole);
-    if (decimals > 0) {
-      if (digits.size() <= static_cast<std::size_t>(decimals)) {
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-      }
-      digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
-    }
-    if (negative) digits.insert(0, "-");
-  } else {
-    char buffer[400];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    digits.assign(buffer, result.ptr);
-  }
-  if (digits.size() < static_cast<std::size_t>(width)) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
 }
 
 class NumberField {
@@ -177,6 +117,85 @@ class NumberField {
   std::string buffer_;
 };
 
+// The key handling of the field: the cursor, the insert mode and the edits
+// each key makes. Handle says when a key leaves the field, and with which
+// exit code; all but Esc leave only once the entry passes its check.
+class FieldKeys {
+ public:
+  explicit FieldKeys(NumberField& field) : field_(field), width_(field.width()) {}
+
+  int pos() const { return pos_; }
+  bool insert() const { return insert_; }
+  void MoveTo(int pos) { pos_ = pos; }
+
+  std::optional<EditExit> Handle(std::uint8_t key) {
+    std::string& buffer = field_.buffer();
+    switch (key) {
+      case platform::kBackspace:
+        if (pos_ > 0) {
+          field_.DeleteFieldChar(pos_);
+          --pos_;
+        }
+        return std::nullopt;
+      case platform::kScanDel:
+        field_.DeleteFieldChar(pos_ + 1);
+        return std::nullopt;
+      case platform::kCtrlY:
+        for (int i = pos_; i < width_; ++i) field_.Put(i, ' ');
+        return std::nullopt;
+      case platform::kScanIns:
+        insert_ = !insert_;
+        return std::nullopt;
+      case platform::kScanHome:
+        pos_ = 0;
+        return std::nullopt;
+      case platform::kScanEnd: {
+        const auto first = buffer.find_first_not_of(' ');
+        if (first == std::string::npos) {
+          pos_ = 0;
+        } else {
+          const auto blank = buffer.find(' ', first);
+          pos_ = blank == std::string::npos ? width_ - 1 : static_cast<int>(blank);
+        }
+        return std::nullopt;
+      }
+      case platform::kScanLeft:
+        if (--pos_ < 0) return EditExit::kBack;
+        return std::nullopt;
+      case platform::kScanRight:
+        if (++pos_ >= width_) return EditExit::kDone;
+        return std::nullopt;
+      case platform::kScanUp:
+        return EditExit::kUp;
+      case platform::kScanDown:
+        return EditExit::kDown;
+      case platform::kScanPgUp:
+        return EditExit::kPgUp;
+      case platform::kScanPgDn:
+        return EditExit::kPgDn;
+      case platform::kEnter:
+        return EditExit::kDone;
+      case platform::kEsc:
+        return EditExit::kCancelled;
+      default:  // blank, minus, point or digit
+        if (insert_ && pos_ + 2 <= width_) {
+          for (int i = width_ - 1; i > pos_; --i) {
+            field_.Put(i, buffer[static_cast<std::size_t>(i - 1)]);
+          }
+        }
+        field_.Put(pos_, static_cast<char>(key));
+        if (++pos_ >= width_) return EditExit::kDone;
+        return std::nullopt;
+    }
+  }
+
+ private:
+  NumberField& field_;
+  int width_;
+  int pos_ = 0;
+  bool insert_ = false;
+};
+
 }  // namespace
 
 void EditNumber(int x, int y, int width, std::string& text, EditExit& exit_code,
@@ -195,138 +214,45 @@ void EditNumber(int x, int y, int width, std::string& text, EditExit& exit_code,
 
   NumberField field(x, y, width, decimals, text_attribute);
   field.AlignNumberField(text);
-  std::string& buffer = field.buffer();
+  FieldKeys keys(field);
   exit_code = EditExit::kDone;
-  int pos = 0;
   int previous = 0;
-  bool insert = false;
 
   for (;;) {
     PaintAreaRaw(x + previous, y, 1, 1, text_attribute);
-    PaintAreaRaw(x + pos, y, 1, 1, insert ? insert_attribute : cursor_attribute);
-    if (!Screen.IsColour) platform::SetCursor(x + pos, y);
-    previous = pos;
+    PaintAreaRaw(x + keys.pos(), y, 1, 1, keys.insert() ? insert_attribute : cursor_attribute);
+    if (!Screen.IsColour) platform::SetCursor(x + keys.pos(), y);
+    previous = keys.pos();
 
-    bool check = false;
-    const std::uint8_t key = ReadAcceptedKey();
-    switch (key) {
-      case platform::kBackspace:
-        if (pos > 0) {
-          field.DeleteFieldChar(pos);
-          --pos;
-        }
-        break;
-      case platform::kScanDel:
-        field.DeleteFieldChar(pos + 1);
-        break;
-      case platform::kCtrlY:
-        for (int i = pos; i < width; ++i) field.Put(i, ' ');
-        break;
-      case platform::kScanIns:
-        insert = !insert;
-        break;
-      case platform::kScanHome:
-        pos = 0;
-        break;
-      case platform::kScanEnd: {
-        const auto first = buffer.find_first_not_of(' ');
-        if (first == std::string::npos) {
-          pos = 0;
-        } else {
-          const auto blank = buffer.find(' ', first);
-          pos = blank == std::string::npos ? width - 1 : static_cast<int>(blank);
-        }
-        break;
-      }
-      case platform::kScanLeft:
-        if (--pos < 0) {
-          exit_code = EditExit::kBack;
-          check = true;
-        }
-        break;
-      case platform::kScanRight:
-        if (++pos >= width) {
-          exit_code = EditExit::kDone;
-          check = true;
-        }
-        break;
-      case platform::kScanUp:
-        exit_code = EditExit::kUp;
-        check = true;
-        break;
-      case platform::kScanDown:
-        exit_code = EditExit::kDown;
-        check = true;
-        break;
-      case platform::kScanPgUp:
-        exit_code = EditExit::kPgUp;
-        check = true;
-        break;
-      case platform::kScanPgDn:
-        exit_code = EditExit::kPgDn;
-        check = true;
-        break;
-      case platform::kEnter:
-        exit_code = EditExit::kDone;
-        check = true;
-        break;
-      case platform::kEsc:
-        exit_code = EditExit::kCancelled;
-        field.AlignNumberField(std::string(buffer));
-        return;
-      default:  // blank, minus, point or digit
-        if (insert && pos + 2 <= width) {
-          for (int i = width - 1; i > pos; --i) {
-            field.Put(i, buffer[static_cast<std::size_t>(i - 1)]);
-          }
-        }
-        field.Put(pos, static_cast<char>(key));
-        if (++pos >= width) {
-          exit_code = EditExit::kDone;
-          check = true;
-        }
-        break;
+    const std::optional<EditExit> leaving = keys.Handle(ReadAcceptedKey());
+    if (!leaving) continue;
+    exit_code = *leaving;
+    if (exit_code == EditExit::kCancelled) {
+      field.AlignNumberField(std::string(field.buffer()));
+      return;
     }
-    if (!check) continue;
 
-    // Check the entry: only its first run of non-blanks counts.
-    std::string entry = buffer;
-    const auto first = entry.find_first_not_of(' ');
-    if (first == std::string::npos) {
-      entry.clear();
-    } else {
-      const auto blank = entry.find(' ', first);
-      if (blank != std::string::npos) entry.resize(blank);
-    }
+    // The entry is checked before the field is left.
+    std::string entry = FirstRunOf(field.buffer());
     if (entry.empty()) {
       text.clear();
       field.AlignNumberField(text);
       return;
     }
     if (const auto error = NumberErrorPosition(entry)) {
-      pos = std::min(static_cast<int>(*error) - 1, width - 1);
-      PaintAreaRaw(x + pos, y, 1, 1, error_attribute);
+      keys.MoveTo(std::min(static_cast<int>(*error) - 1, width - 1));
+      PaintAreaRaw(x + keys.pos(), y, 1, 1, error_attribute);
       platform::Bell();
       platform::Delay(kErrorPause_ms);
       PaintAreaRaw(x, y, width, 1, text_attribute);
       // What follows the first run is not part of the entry any more; the
       // field shows the buffer as it now is.
       entry.resize(static_cast<std::size_t>(width), ' ');
-      buffer = entry;
+      field.buffer() = entry;
       field.RedrawCharacters();
       continue;
     }
-    std::string result =
-        FormatFixed(ParseNumber(entry), width, decimals).substr(0, static_cast<std::size_t>(width));
-    if (decimals > 0) {
-      for (int dropped = 0; dropped < decimals && !result.empty() && result.back() == '0';
-           ++dropped) {
-        result.pop_back();
-      }
-    }
-    if (!result.empty() && result.back() == '.') result.pop_back();
-    result.erase(0, result.find_first_not_of(' '));
-    text = result;
+    text = NormalNumberText(entry, width, decimals);
     field.AlignNumberField(text);
     return;
   }

@@ -1,6 +1,7 @@
 #include "tools/box_glyphs.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace fontart {
 namespace {
@@ -10,89 +11,56 @@ struct Arms {
   int up, down, left, right;
 };
 
+// The box-drawing characters of code page 866, 179 to 218, by their arms.
+constexpr int kFirstBoxCode = 179;
+constexpr Arms kBoxArms[] = {
+    {1, 1, 0, 0},  // 179 │
+    {1, 1, 1, 0},  // 180 ┤
+    {1, 1, 2, 0},  // 181 ╡
+    {2, 2, 1, 0},  // 182 ╢
+    {0, 2, 1, 0},  // 183 ╖
+    {0, 1, 2, 0},  // 184 ╕
+    {2, 2, 2, 0},  // 185 ╣
+    {2, 2, 0, 0},  // 186 ║
+    {0, 2, 2, 0},  // 187 ╗
+    {2, 0, 2, 0},  // 188 ╝
+    {2, 0, 1, 0},  // 189 ╜
+    {1, 0, 2, 0},  // 190 ╛
+    {0, 1, 1, 0},  // 191 ┐
+    {1, 0, 0, 1},  // 192 └
+    {1, 0, 1, 1},  // 193 ┴
+    {0, 1, 1, 1},  // 194 ┬
+    {1, 1, 0, 1},  // 195 ├
+    {0, 0, 1, 1},  // 196 ─
+    {1, 1, 1, 1},  // 197 ┼
+    {1, 1, 0, 2},  // 198 ╞
+    {2, 2, 0, 1},  // 199 ╟
+    {2, 0, 0, 2},  // 200 ╚
+    {0, 2, 0, 2},  // 201 ╔
+    {2, 0, 2, 2},  // 202 ╩
+    {0, 2, 2, 2},  // 203 ╦
+    {2, 2, 0, 2},  // 204 ╠
+    {0, 0, 2, 2},  // 205 ═
+    {2, 2, 2, 2},  // 206 ╬
+    {1, 0, 2, 2},  // 207 ╧
+    {2, 0, 1, 1},  // 208 ╨
+    {0, 1, 2, 2},  // 209 ╤
+    {0, 2, 1, 1},  // 210 ╥
+    {2, 0, 0, 1},  // 211 ╙
+    {1, 0, 0, 2},  // 212 ╘
+    {0, 1, 0, 2},  // 213 ╒
+    {0, 2, 0, 1},  // 214 ╓
+    {2, 2, 1, 1},  // 215 ╫
+    {1, 1, 2, 2},  // 216 ╪
+    {1, 0, 1, 0},  // 217 ┘
+    {0, 1, 0, 1},  // 218 ┌
+};
+
+// A code outside the box-drawing range draws as 218, the last of the table.
 Arms ArmsOf(int code) {
-  switch (code) {
-    case 179:
-      return {1, 1, 0, 0};  // │
-    case 180:
-      return {1, 1, 1, 0};  // ┤
-    case 181:
-      return {1, 1, 2, 0};  // ╡
-    case 182:
-      return {2, 2, 1, 0};  // ╢
-    case 183:
-      return {0, 2, 1, 0};  // ╖
-    case 184:
-      return {0, 1, 2, 0};  // ╕
-    case 185:
-      return {2, 2, 2, 0};  // ╣
-    case 186:
-      return {2, 2, 0, 0};  // ║
-    case 187:
-      return {0, 2, 2, 0};  // ╗
-    case 188:
-      return {2, 0, 2, 0};  // ╝
-    case 189:
-      return {2, 0, 1, 0};  // ╜
-    case 190:
-      return {1, 0, 2, 0};  // ╛
-    case 191:
-      return {0, 1, 1, 0};  // ┐
-    case 192:
-      return {1, 0, 0, 1};  // └
-    case 193:
-      return {1, 0, 1, 1};  // ┴
-    case 194:
-      return {0, 1, 1, 1};  // ┬
-    case 195:
-      return {1, 1, 0, 1};  // ├
-    case 196:
-      return {0, 0, 1, 1};  // ─
-    case 197:
-      return {1, 1, 1, 1};  // ┼
-    case 198:
-      return {1, 1, 0, 2};  // ╞
-    case 199:
-      return {2, 2, 0, 1};  // ╟
-    case 200:
-      return {2, 0, 0, 2};  // ╚
-    case 201:
-      return {0, 2, 0, 2};  // ╔
-    case 202:
-      return {2, 0, 2, 2};  // ╩
-    case 203:
-      return {0, 2, 2, 2};  // ╦
-    case 204:
-      return {2, 2, 0, 2};  // ╠
-    case 205:
-      return {0, 0, 2, 2};  // ═
-    case 206:
-      return {2, 2, 2, 2};  // ╬
-    case 207:
-      return {1, 0, 2, 2};  // ╧
-    case 208:
-      return {2, 0, 1, 1};  // ╨
-    case 209:
-      return {0, 1, 2, 2};  // ╤
-    case 210:
-      return {0, 2, 1, 1};  // ╥
-    case 211:
-      return {2, 0, 0, 1};  // ╙
-    case 212:
-      return {1, 0, 0, 2};  // ╘
-    case 213:
-      return {0, 1, 0, 2};  // ╒
-    case 214:
-      return {0, 2, 0, 1};  // ╓
-    case 215:
-      return {2, 2, 1, 1};  // ╫
-    case 216:
-      return {1, 1, 2, 2};  // ╪
-    case 217:
-      return {1, 0, 1, 0};  // ┘
-    default:
-      return {0, 1, 0, 1};  // ┌ 218
-  }
+  constexpr int kLastBoxCode = kFirstBoxCode + static_cast<int>(std::size(kBoxArms)) - 1;
+  if (code < kFirstBoxCode || code > kLastBoxCode) code = kLastBoxCode;
+  return kBoxArms[code - kFirstBoxCode];
 }
 
 class Canvas {

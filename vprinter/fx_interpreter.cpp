@@ -1,6 +1,9 @@
 #include "vprinter/fx_interpreter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "vprinter/own_characters.h"
@@ -15,85 +18,61 @@ constexpr int kUntilNul = -2;
 constexpr int kUnknown = -1;
 
 // Bytes that follow ESC and the command letter (bit-image and download data
-// not counted); kUntilNul for lists closed by NUL, kUnknown for letters that
-// are no FX command.
-int ParameterCount(std::uint8_t letter) {
-  switch (letter) {
-    case '0':
-    case '1':
-    case '2':  // line spacing 1/8, 7/72, 1/6 inch
-    case '4':
-    case '5':  // italic on, off
-    case '6':
-    case '7':  // codes 128-159 printable, control codes
-    case '8':
-    case '9':  // paper-out sensor off, on
-    case '<':  // one line unidirectional
-    case '#':
-    case '=':
-    case '>':  // bit 8 as sent, 0, 1
-    case '@':  // reset
-    case 'E':
-    case 'F':  // emphasized on, off
-    case 'G':
-    case 'H':  // double strike on, off
-    case 'M':
-    case 'P':  // elite, pica
-    case 'O':  // no skip over perforation
-    case 'T':  // super/subscript off
-    case 14:
-    case 15:  // ESC SO, ESC SI
-      return 0;
-    case '!':  // master select
-    case '-':  // underline
-    case '/':  // vertical tab channel
-    case '3':
-    case 'A':
-    case 'J':
-    case 'j':  // spacing n/216, n/72; feed, reverse feed
-    case 'C':  // page length (one more byte after 0)
-    case 'N':
-    case 'Q':
-    case 'l':  // perforation skip, right and left margin
-    case 'R':
-    case 'S':
-    case 'U':
-    case 'W':
-    case 'a':
-    case 'i':
-    case 'k':
-    case 'm':
-    case 'p':
-    case 'r':
-    case 's':
-    case 't':
-    case 'x':
-    case 'I':
-    case 25:
-      return 1;
-    case '%':  // character set
-    case '?':  // reassign bit-image mode
-    case '$':
-    case '\\':  // absolute, relative position
-    case 'e':
-    case 'f':  // tab unit, skip
-    case 'K':
-    case 'L':
-    case 'Y':
-    case 'Z':  // bit images: count follows
-      return 2;
-    case ':':  // copy own characters
-    case '&':  // define characters
-    case '*':  // bit image in mode m
-    case '^':  // 9-pin bit image
-      return 3;
-    case 'B':
-    case 'D':
-    case 'b':  // vertical tabs, horizontal tabs, VFU channel
-      return kUntilNul;
-    default:
-      return kUnknown;
+// not counted); kUntilNul for lists closed by NUL. Letters of no group are no
+// FX command.
+struct CommandGroup {
+  std::string_view letters;
+  int parameters;
+};
+constexpr CommandGroup kCommandGroups[] = {
+    {"012", 0},                 // line spacing 1/8, 7/72, 1/6 inch
+    {"45", 0},                  // italic on, off
+    {"67", 0},                  // codes 128-159 printable, control codes
+    {"89", 0},                  // paper-out sensor off, on
+    {"<", 0},                   // one line unidirectional
+    {"#=>", 0},                 // bit 8 as sent, 0, 1
+    {"@", 0},                   // reset
+    {"EF", 0},                  // emphasized on, off
+    {"GH", 0},                  // double strike on, off
+    {"MP", 0},                  // elite, pica
+    {"O", 0},                   // no skip over perforation
+    {"T", 0},                   // super/subscript off
+    {"\x0E\x0F", 0},            // ESC SO, ESC SI
+    {"!", 1},                   // master select
+    {"-", 1},                   // underline
+    {"/", 1},                   // vertical tab channel
+    {"3AJj", 1},                // spacing n/216, n/72; feed, reverse feed
+    {"C", 1},                   // page length (one more byte after 0)
+    {"NQl", 1},                 // perforation skip, right and left margin
+    {"RSUWaikmprstxI\x19", 1},  // the other settings of one byte
+    {"%", 2},                   // character set
+    {"?", 2},                   // reassign bit-image mode
+    {"$\\", 2},                 // absolute, relative position
+    {"ef", 2},                  // tab unit, skip
+    {"KLYZ", 2},                // bit images: count follows
+    {":", 3},                   // copy own characters
+    {"&", 3},                   // define characters
+    {"*", 3},                   // bit image in mode m
+    {"^", 3},                   // 9-pin bit image
+    {"BDb", kUntilNul},         // vertical tabs, horizontal tabs, VFU channel
+};
+
+// kCommandGroups by letter; kUnknown for a letter of no group.
+constexpr std::array<std::int8_t, 256> kParameterCounts = [] {
+  std::array<std::int8_t, 256> counts{};
+  counts.fill(kUnknown);
+  for (const CommandGroup& group : kCommandGroups) {
+    for (const char letter : group.letters) {
+      const auto index = static_cast<std::uint8_t>(letter);
+      if (counts[index] != kUnknown) throw "a letter in two command groups";
+      counts[index] = static_cast<std::int8_t>(group.parameters);
+    }
   }
+  return counts;
+}();
+
+int ParameterCount(std::uint8_t letter) {
+  return kParameterCounts[letter];
 }
 
 // Bit-image modes by ESC "*" m.

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "reader_fixture.h"
+#include "tests/support/attribute_map.h"
+#include "tests/support/reader_fixture.h"
 
 namespace reader_test {
 namespace {
@@ -74,11 +75,9 @@ TEST_F(PageViewTest, ShowsTheCornerOfTheSheetInItsFrame) {
   for (int row = 8; row <= 23; ++row) EXPECT_EQ(rows[row - 1], Row("")) << "row " << row;
   EXPECT_EQ(rows[23], Row(std::string(21, ' ') + "   П О С Л Е Д Н И Й   Л И С Т   "));
 
-  EXPECT_EQ(scripted::AttributeAt(2, 1), AttributeOf(15));
-  for (int column : {3, 11, 22, 36, 38, 50, 51, 69, 71})
-    EXPECT_EQ(scripted::AttributeAt(column, 1), AttributeOf(6)) << column;
-  for (int column : {12, 21, 23, 35, 39, 49, 52, 68, 72})
-    EXPECT_EQ(scripted::AttributeAt(column, 1), AttributeOf(15)) << column;
+  // The legend of row 1 from column 2, its key names marked K.
+  EXPECT_EQ(AttributeMap(1, 2, 71, {{AttributeOf(15), '.'}, {AttributeOf(6), 'K'}}),
+            ".KKKKKKKKK..........K.............KKK...........KK.................KKK.");
   EXPECT_EQ(scripted::AttributeAt(75, 5), AttributeOf(4));
   EXPECT_EQ(scripted::AttributeAt(30, 24), AttributeOf(10));
   EXPECT_EQ(scripted::AttributeAt(40, 3), AttributeOf(0));

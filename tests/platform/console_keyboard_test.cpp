@@ -94,6 +94,17 @@ TEST_F(ConsoleKeyboardRead, ExtendedKeyIsZeroThenScanCode) {
   EXPECT_FALSE(KeyPressed());
 }
 
+TEST_F(ConsoleKeyboardRead, BiosKeyComesWithItsScanCode) {
+  // Ctrl+2 is an extended key whose scan code follows a zero like any other.
+  keyboard_.keys = {BiosKey::Extended(kScanUp), BiosKey::Char('x'), BiosKey::Extended(kScanCtrl2),
+                    BiosKey::Char(kEnter)};
+  EXPECT_EQ(ReadBiosKey(), BiosKey::Extended(kScanUp));
+  EXPECT_EQ(ReadBiosKey(), BiosKey::Char('x'));
+  EXPECT_EQ(ReadBiosKey(), BiosKey::Extended(kScanCtrl2));
+  EXPECT_EQ(ReadBiosKey(), BiosKey::Char(kEnter));
+  EXPECT_FALSE(KeyPressed());  // no scan code is left behind
+}
+
 TEST_F(ConsoleKeyboardRead, ShowsTheScreenBeforeWaiting) {
   keyboard_.keys = {BiosKey::Char('x')};
   ReadKey();

@@ -17,30 +17,14 @@
 #include "printer/fonts/font_tables.h"
 #include "printer/printer_output.h"
 #include "settings/print_settings.h"
+#include "tests/support/printer_stream.h"
 
-using Bytes = std::vector<std::uint8_t>;
-
-inline constexpr std::uint8_t ESC = 27;
-inline constexpr std::uint8_t NUL = 0;
-inline constexpr std::uint8_t CR = 13;
-inline constexpr std::uint8_t LF = 10;
-inline constexpr std::uint8_t SP = 32;
+using namespace printer_stream;
 
 // Font bytes by font and size code.
 inline constexpr FontByte kFast = 16, kBeautiful = 32, kTypewriter = 64, kHandwritten = 128;
 inline constexpr FontByte kSize17 = 0, kSize12 = 1, kSize10 = 2, kSize5 = 3;
 inline constexpr FontByte kDouble = 8;
-
-// Concatenates golden pieces, so that a golden reads one command per line.
-inline Bytes Join(std::initializer_list<Bytes> pieces) {
-  Bytes all;
-  for (const Bytes& piece : pieces) all.insert(all.end(), piece.begin(), piece.end());
-  return all;
-}
-
-inline Bytes Repeat(std::uint8_t byte, int count) {
-  return Bytes(static_cast<std::size_t>(count), byte);
-}
 
 // The 113 bytes of a paper advance of n/216 inch with a carriage return.
 inline Bytes Advance(int advance_n216) {

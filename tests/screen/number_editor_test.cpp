@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "platform/scripted.h"
-#include "screen_fixture.h"
+#include "tests/support/editor_fixture.h"
 
 namespace {
 
 namespace scripted = platform::scripted;
-
-// A value no editor gives, so that a test sees whether the code was set.
-constexpr EditExit kNotSet = static_cast<EditExit>(99);
 
 // The main menu's colours for its fields: text 4 (20h), cursor 1 (30h),
 // insert cursor 6 (6Fh).
@@ -21,28 +18,17 @@ constexpr ColourIndex kText = 4, kCursor = 1, kInsertCursor = 6;
 constexpr std::uint8_t kTextAttr = 0x20, kCursorAttr = 0x30, kInsertAttr = 0x6F;
 constexpr int kX = 56, kY = 16;
 
-class NumberEditorTest : public ScreenTest {
+class NumberEditorTest : public EditorTest {
  protected:
-  struct Result {
-    int run;  // scripted::kScriptExhausted when the editor still waited
-    EditExit code;
-    std::string text;
-  };
   Result Edit(int width, int decimals, const std::string& text, const std::string& keys,
               bool monochrome = false) {
-    Start(keys, monochrome);
-    Result result{0, kNotSet, text};
-    result.run = scripted::Run([&] {
-      EditNumber(kX, kY, width, result.text, result.code, kText, kCursor, kInsertCursor, decimals);
+    return RunEditor(text, keys, monochrome, [&](std::string& edited, EditExit& code) {
+      EditNumber(kX, kY, width, edited, code, kText, kCursor, kInsertCursor, decimals);
     });
-    return result;
   }
   static std::string Field(int width) { return Text(kY, kX, width); }
   static int CursorAt(int width, std::uint8_t mark = kCursorAttr) {
-    for (int i = 0; i < width; ++i) {
-      if (Attr(kX + i, kY) == mark) return i;
-    }
-    return -1;
+    return MarkedCell(kX, kY, width, 1, mark).first;
   }
 };
 

@@ -3,7 +3,8 @@
 #include <string>
 
 #include "platform/video.h"
-#include "screen_fixture.h"
+#include "tests/support/attribute_map.h"
+#include "tests/support/screen_fixture.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ TEST_F(PrimitivesTest, WriteTextPadsWithBlanksAndCutsLongText) {
   EXPECT_EQ(Text(5, 3, 4), "ab  ");
   WriteText(3, 6, 3, 1, "", 0);
   EXPECT_EQ(Text(6, 3, 3), "   ");
-  for (int column = 3; column <= 5; ++column) EXPECT_EQ(Attr(column, 6), 0x1F);
-  EXPECT_EQ(Attr(6, 6), 0x07);
+  EXPECT_EQ(AttributeMap(6, 3, 4, {{0x1F, 'W'}, {0x07, '.'}}), "WWW.");
   EXPECT_EQ(Attr(2, 2), 0x07);
   EXPECT_EQ(Attr(7, 3), 0x30);
 }

@@ -5,35 +5,24 @@
 #include <string>
 
 #include "platform/scripted.h"
-#include "screen_fixture.h"
+#include "tests/support/editor_fixture.h"
 
 namespace {
 
 namespace scripted = platform::scripted;
-
-// A value no editor gives, so that a test sees whether the code was set.
-constexpr EditExit kNotSet = static_cast<EditExit>(99);
 
 // Colours 0, 9 and 10: text 1Fh, cursor 2Fh, insert cursor 4Fh.
 constexpr ColourIndex kText = 0, kCursor = 9, kInsertCursor = 10;
 constexpr std::uint8_t kTextAttr = 0x1F, kCursorAttr = 0x2F, kInsertAttr = 0x4F;
 constexpr int kX = 20, kY = 8;
 
-class TextEditorTest : public ScreenTest {
+class TextEditorTest : public EditorTest {
  protected:
-  struct Result {
-    int run;  // scripted::kScriptExhausted when the editor still waited
-    EditExit code;
-    std::string text;
-  };
   Result Edit(int width, int height, const std::string& text, const std::string& keys,
               bool monochrome = false) {
-    Start(keys, monochrome);
-    Result result{0, kNotSet, text};
-    result.run = scripted::Run([&] {
-      EditText(kX, kY, width, height, result.text, result.code, kText, kCursor, kInsertCursor);
+    return RunEditor(text, keys, monochrome, [&](std::string& edited, EditExit& code) {
+      EditText(kX, kY, width, height, edited, code, kText, kCursor, kInsertCursor);
     });
-    return result;
   }
   // The area's characters, row by row.
   static std::string Area(int width, int height) {
@@ -43,12 +32,7 @@ class TextEditorTest : public ScreenTest {
   }
   // Where the cursor mark is, as (col, row) inside the area, or (-1, -1).
   static std::pair<int, int> CursorCell(int width, int height, std::uint8_t mark = kCursorAttr) {
-    for (int row = 0; row < height; ++row) {
-      for (int col = 0; col < width; ++col) {
-        if (Attr(kX + col, kY + row) == mark) return {col, row};
-      }
-    }
-    return {-1, -1};
+    return MarkedCell(kX, kY, width, height, mark);
   }
 };
 

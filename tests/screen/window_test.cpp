@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/scripted.h"
-#include "screen_fixture.h"
+#include "tests/support/screen_fixture.h"
 
 namespace {
 

@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/vprinter/stream_bytes.h"
+#include "tests/support/printer_stream.h"
 #include "vprinter/own_characters.h"
 #include "vprinter/sheet_probe.h"
 
 namespace vprinter_test {
+
+using namespace printer_stream;
 namespace {
 
 using vprinter::SheetProbe;
 
 // A bit image of one column holding only the top pin, then `gap` blank columns, repeated.
-Stream TopPinEvery(int step, int columns) {
-  Stream s;
+Bytes TopPinEvery(int step, int columns) {
+  Bytes s;
   for (int i = 0; i < columns; ++i) s.push_back(i % step == 0 ? 0x80 : 0);
   return s;
 }
@@ -25,7 +27,7 @@ TEST(BitImage, ColumnsLandOnTheGridOfTheirDensity) {
   } cases[] = {{'K', 4}, {'L', 2}, {'Y', 2}, {'Z', 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("ESC ") + c.letter);
-    const SheetProbe probe(reset + BitImage(c.letter, Bytes({0x80, 0, 0x80, 0, 0, 0x01})));
+    const SheetProbe probe(reset + BitImage(c.letter, Codes({0x80, 0, 0x80, 0, 0, 0x01})));
     EXPECT_TRUE(probe.DotAt(0, 0));
     EXPECT_TRUE(probe.DotAt(2 * c.dots_per_column, 0));
     EXPECT_TRUE(probe.DotAt(5 * c.dots_per_column, 21)) << "bit 0 is pin 8, 21/216 below pin 1";
@@ -36,14 +38,14 @@ TEST(BitImage, ColumnsLandOnTheGridOfTheirDensity) {
 
 TEST(BitImage, SixteenBitColumnCount) {
   // 300 columns: lo 44, hi 1; the byte after them is text again.
-  const SheetProbe probe(reset + BitImage('Z', TopPinEvery(2, 300)) + Bytes({'A'}));
+  const SheetProbe probe(reset + BitImage('Z', TopPinEvery(2, 300)) + Codes({'A'}));
   EXPECT_TRUE(probe.DotAt(298, 0));
   EXPECT_EQ(probe.DotsIn(0, 299, 0, 0), 150);
   EXPECT_GT(probe.DotsIn(300, 324, 0, 30), 0) << "A printed after the image";
 }
 
 TEST(BitImage, NeighbouringDotsAt240AreLeftOutAndCounted) {
-  const auto image = BitImage('Z', Bytes({0xC0, 0xC0, 0x80, 0x40}));
+  const auto image = BitImage('Z', Codes({0xC0, 0xC0, 0x80, 0x40}));
   const SheetProbe dropped(reset + image);
   // Column 1 repeats both pins: left out. Column 2 may fire pin 1 again, as
   // it did not fire in column 1; column 3 pin 2 likewise.
@@ -58,7 +60,7 @@ TEST(BitImage, NeighbouringDotsAt240AreLeftOutAndCounted) {
   EXPECT_TRUE(printed.DotAt(1, 0));
 
   // At 120 dots per inch (ESC "L") the head fires in every column.
-  EXPECT_EQ(SheetProbe(reset + BitImage('L', Bytes({0xFF, 0xFF}))).NeighbourDots(), 0u);
+  EXPECT_EQ(SheetProbe(reset + BitImage('L', Codes({0xFF, 0xFF}))).NeighbourDots(), 0u);
 }
 
 TEST(BitImage, ColumnsBeyondThePrintLineAreDiscarded) {
@@ -71,14 +73,14 @@ TEST(BitImage, ColumnsBeyondThePrintLineAreDiscarded) {
 TEST(LineSpacing, AdvancesBetweenLines) {
   struct Case {
     const char* name;
-    Stream spacing;
+    Bytes spacing;
     int rows;
   } cases[] = {
-      {"ESC 3 24", Bytes({ESC, '3', 24}), 24}, {"ESC 0", Bytes({ESC, '0'}), 27},
-      {"ESC 1", Bytes({ESC, '1'}), 21},        {"ESC 2", Bytes({ESC, '2'}), 36},
-      {"ESC A 8", Bytes({ESC, 'A', 8}), 24},   {"default", Stream{}, 36},
+      {"ESC 3 24", Codes({ESC, '3', 24}), 24}, {"ESC 0", Codes({ESC, '0'}), 27},
+      {"ESC 1", Codes({ESC, '1'}), 21},        {"ESC 2", Codes({ESC, '2'}), 36},
+      {"ESC A 8", Codes({ESC, 'A', 8}), 24},   {"default", Bytes{}, 36},
   };
-  const auto dot = BitImage('L', Bytes({0x80}));
+  const auto dot = BitImage('L', Codes({0x80}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const SheetProbe probe(reset + c.spacing + dot + new_line + dot);
@@ -89,8 +91,8 @@ TEST(LineSpacing, AdvancesBetweenLines) {
 }
 
 TEST(LineSpacing, ImmediateFeedKeepsTheCarriageAndTheSpacing) {
-  const auto dot = BitImage('L', Bytes({0x80}));
-  const SheetProbe probe(reset + line_spacing_24 + dot + Bytes({ESC, 'J', 5}) + dot + new_line +
+  const auto dot = BitImage('L', Codes({0x80}));
+  const SheetProbe probe(reset + line_spacing_24 + dot + Codes({ESC, 'J', 5}) + dot + new_line +
                          dot);
   EXPECT_TRUE(probe.DotAt(0, 0));
   EXPECT_TRUE(probe.DotAt(2, 5)) << "ESC J leaves the head where it was";
@@ -98,17 +100,17 @@ TEST(LineSpacing, ImmediateFeedKeepsTheCarriageAndTheSpacing) {
 }
 
 TEST(LineSpacing, ZeroSpacingOnlyReturnsTheCarriage) {
-  const auto dot = BitImage('Z', Bytes({0x80}));
-  const SheetProbe probe(reset + Bytes({ESC, '3', 0}) + dot + new_line + dot);
+  const auto dot = BitImage('Z', Codes({0x80}));
+  const SheetProbe probe(reset + Codes({ESC, '3', 0}) + dot + new_line + dot);
   EXPECT_EQ(probe.DotsIn(0, 10, 0, 30), 1);
   EXPECT_EQ(probe.head_y(), 0);
 }
 
 // A downloaded character: code 65 a single dot in column 0 on the top pin.
-Stream DefineA() {
-  Stream columns(11, 0);
+Bytes DefineA() {
+  Bytes columns(11, 0);
   columns[0] = 0x80;
-  return Bytes({ESC, '&', NUL, 'A', 'A', 0x8B}) + columns;
+  return Codes({ESC, '&', NUL, 'A', 'A', 0x8B}) + columns;
 }
 
 TEST(Characters, DownloadedOnlyAfterSelectingThem) {
@@ -120,28 +122,28 @@ TEST(Characters, DownloadedOnlyAfterSelectingThem) {
   }();
   ASSERT_GT(own_dots_a, 1);
 
-  const SheetProbe before(reset + DefineA() + Bytes({'A'}));
+  const SheetProbe before(reset + DefineA() + Codes({'A'}));
   EXPECT_EQ(before.DotsIn(0, 23, 0, 30), own_dots_a) << "the printer's own A until ESC % 1";
 
-  const SheetProbe selected(reset + DefineA() + downloaded_set + Bytes({'A'}));
+  const SheetProbe selected(reset + DefineA() + downloaded_set + Codes({'A'}));
   EXPECT_EQ(selected.DotsIn(0, 23, 0, 30), 1);
   EXPECT_TRUE(selected.DotAt(0, 0));
 
-  const SheetProbe back(reset + DefineA() + downloaded_set + own_set + Bytes({'A'}));
+  const SheetProbe back(reset + DefineA() + downloaded_set + own_set + Codes({'A'}));
   EXPECT_EQ(back.DotsIn(0, 23, 0, 30), own_dots_a);
 }
 
 TEST(Characters, DefinitionOfManyCodesFillsThemInOrder) {
   // ESC & NUL 32 255, then for each code the attribute 139 and 11 columns:
   // code c gets one dot on the top pin in column c mod 11.
-  Stream define = Bytes({ESC, '&', NUL, 32, 255});
+  Bytes define = Codes({ESC, '&', NUL, 32, 255});
   for (int code = 32; code <= 255; ++code) {
-    Stream columns(11, 0);
+    Bytes columns(11, 0);
     columns[static_cast<std::size_t>(code % 11)] = 0x80;
-    define = define + Bytes({0x8B}) + columns;
+    define = define + Codes({0x8B}) + columns;
   }
   const SheetProbe probe(reset + upper_codes_printable + define + downloaded_set +
-                         Bytes({'A', 0xFF, 32}));
+                         Codes({'A', 0xFF, 32}));
   EXPECT_EQ(probe.DotsIn(0, 71, 0, 30), 3);
   EXPECT_TRUE(probe.DotAt(2 * (65 % 11), 0));
   EXPECT_TRUE(probe.DotAt(24 + 2 * (255 % 11), 0));
@@ -150,26 +152,26 @@ TEST(Characters, DefinitionOfManyCodesFillsThemInOrder) {
 }
 
 TEST(Characters, AttributeBitSevenChoosesUpperOrLowerPins) {
-  Stream columns(11, 0);
+  Bytes columns(11, 0);
   columns[2] = 0x80;
-  const auto lower = Bytes({ESC, '&', NUL, 'x', 'x', 0x0B}) + columns;
-  const SheetProbe probe(reset + lower + downloaded_set + Bytes({'x'}));
+  const auto lower = Codes({ESC, '&', NUL, 'x', 'x', 0x0B}) + columns;
+  const SheetProbe probe(reset + lower + downloaded_set + Codes({'x'}));
   EXPECT_TRUE(probe.DotAt(4, 3)) << "bit 7 of a lower-pin character is pin 2";
   EXPECT_EQ(probe.DotsIn(0, 23, 0, 30), 1);
 }
 
 TEST(Characters, CopyOfOwnCharactersIsTheDownloadedSet) {
-  const SheetProbe own(reset + Bytes({'K', 0x9F}));
-  const SheetProbe copied(reset + upper_codes_printable + copy_own_characters + Bytes({NUL}) +
-                          downloaded_set + Bytes({'K', 0x8F, 0xB3}));
+  const SheetProbe own(reset + Codes({'K', 0x9F}));
+  const SheetProbe copied(reset + upper_codes_printable + copy_own_characters + Codes({NUL}) +
+                          downloaded_set + Codes({'K', 0x8F, 0xB3}));
   EXPECT_EQ(
       copied.Picture(0, 72, 0, 26),
-      SheetProbe(reset + upper_codes_printable + Bytes({'K', 0x8F, 0xB3})).Picture(0, 72, 0, 26));
+      SheetProbe(reset + upper_codes_printable + Codes({'K', 0x8F, 0xB3})).Picture(0, 72, 0, 26));
   EXPECT_GT(copied.DotsIn(24, 71, 0, 26), 0);
   // Without ESC 6, 0x9F is a control code that prints nothing.
   EXPECT_EQ(own.DotsIn(24, 100, 0, 26), 0);
   // A reset clears the download area: the downloaded set is blank then.
-  EXPECT_EQ(SheetProbe(reset + copy_own_characters + reset + downloaded_set + Bytes({'K'}))
+  EXPECT_EQ(SheetProbe(reset + copy_own_characters + reset + downloaded_set + Codes({'K'}))
                 .DotsIn(0, 30, 0, 30),
             0);
 }
@@ -189,7 +191,7 @@ TEST(Characters, MasterSelectWidths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("ESC ! " + std::to_string(c.n));
-    const SheetProbe probe(reset + Bytes({ESC, '!', c.n, 'H', 'H', 'H'}));
+    const SheetProbe probe(reset + Codes({ESC, '!', c.n, 'H', 'H', 'H'}));
     EXPECT_EQ(probe.head_x(), 3 * c.cell_dots);
     EXPECT_EQ(probe.LeftmostDot(0, 30), 0);
     EXPECT_TRUE(probe.DotAt(2 * c.cell_dots, 0)) << "third H starts its cell";
@@ -197,8 +199,8 @@ TEST(Characters, MasterSelectWidths) {
 }
 
 TEST(Characters, EmphasizedRepeatsEachDotOneColumnRight) {
-  const SheetProbe plain(reset + Bytes({'I'}));
-  const SheetProbe emphasized(reset + Bytes({ESC, 'E', 'I'}));
+  const SheetProbe plain(reset + Codes({'I'}));
+  const SheetProbe emphasized(reset + Codes({ESC, 'E', 'I'}));
   const int dots = plain.DotsIn(0, 30, 0, 30);
   EXPECT_EQ(emphasized.DotsIn(0, 30, 0, 30), 2 * dots);
   for (int y = 0; y <= 24; ++y) {
@@ -211,27 +213,27 @@ TEST(Characters, EmphasizedRepeatsEachDotOneColumnRight) {
 }
 
 TEST(Characters, ControlCodesOfPitch) {
-  const auto text = Bytes({'H', 'H'});
-  EXPECT_EQ(SheetProbe(reset + Bytes({SI}) + text).head_x(), 28);
-  EXPECT_EQ(SheetProbe(reset + Bytes({SI, DC2}) + text).head_x(), 48);
-  EXPECT_EQ(SheetProbe(reset + Bytes({SO}) + text).head_x(), 96);
-  EXPECT_EQ(SheetProbe(reset + Bytes({SO, DC4}) + text).head_x(), 48);
+  const auto text = Codes({'H', 'H'});
+  EXPECT_EQ(SheetProbe(reset + Codes({SI}) + text).head_x(), 28);
+  EXPECT_EQ(SheetProbe(reset + Codes({SI, DC2}) + text).head_x(), 48);
+  EXPECT_EQ(SheetProbe(reset + Codes({SO}) + text).head_x(), 96);
+  EXPECT_EQ(SheetProbe(reset + Codes({SO, DC4}) + text).head_x(), 48);
   // SO lasts to the end of the line.
-  EXPECT_EQ(SheetProbe(reset + Bytes({SO, 'H', CR, LF, 'H'})).head_x(), 24);
-  EXPECT_EQ(SheetProbe(reset + Bytes({'H', 'H', BS})).head_x(), 24);
-  EXPECT_EQ(SheetProbe(reset + Bytes({'H', HT})).head_x(), 8 * 24);
+  EXPECT_EQ(SheetProbe(reset + Codes({SO, 'H', CR, LF, 'H'})).head_x(), 24);
+  EXPECT_EQ(SheetProbe(reset + Codes({'H', 'H', BS})).head_x(), 24);
+  EXPECT_EQ(SheetProbe(reset + Codes({'H', HT})).head_x(), 8 * 24);
 }
 
 TEST(Characters, UpperCodesPrintOnlyAfterEsc6) {
   // 0x8D is CR when 128..159 are control codes; after ESC 6 it is a letter.
-  EXPECT_EQ(SheetProbe(reset + Bytes({'H', 0x8D})).head_x(), 0);
-  const SheetProbe printable(reset + upper_codes_printable + Bytes({'H', 0x8D}));
+  EXPECT_EQ(SheetProbe(reset + Codes({'H', 0x8D})).head_x(), 0);
+  const SheetProbe printable(reset + upper_codes_printable + Codes({'H', 0x8D}));
   EXPECT_EQ(printable.head_x(), 48);
   EXPECT_GT(printable.DotsIn(24, 47, 0, 30), 0);
 }
 
 TEST(Characters, TextRunsOnToTheNextLineAtTheEndOfTheCarriage) {
-  const SheetProbe probe(reset + Repeat(Bytes({'H'}), 81));
+  const SheetProbe probe(reset + Repeat(Codes({'H'}), 81));
   EXPECT_EQ(probe.head_x(), 24);
   EXPECT_EQ(probe.head_y(), 36);
 }
@@ -240,17 +242,17 @@ TEST(Characters, TextRunsOnToTheNextLineAtTheEndOfTheCarriage) {
 // elite characters wider than the room left between the margins, ran the
 // head past the end of the carriage.
 TEST(Characters, ACharacterWiderThanTheMarginsAllowIsNotPrinted) {
-  const Stream margin_at_79 = Bytes({ESC, 'l', 79});          // 79 pica columns: 1896/240
-  const Stream double_width_elite = Bytes({ESC, '!', 0x21});  // 40/240 a character
-  const SheetProbe probe(reset + margin_at_79 + Bytes({'H'}) + double_width_elite +
-                         Bytes({'H', 'H'}));
+  const Bytes margin_at_79 = Codes({ESC, 'l', 79});          // 79 pica columns: 1896/240
+  const Bytes double_width_elite = Codes({ESC, '!', 0x21});  // 40/240 a character
+  const SheetProbe probe(reset + margin_at_79 + Codes({'H'}) + double_width_elite +
+                         Codes({'H', 'H'}));
   EXPECT_EQ(probe.head_x(), 1920) << "the pica H filled the line; the wide ones stay out";
   EXPECT_EQ(probe.DotsIn(1920, 2100, 0, 300), 0);
 }
 
 TEST(Sheets, FormFeedStartsANewSheet) {
-  const auto dot = BitImage('L', Bytes({0x80}));
-  const SheetProbe probe(reset + dot + Bytes({FF}) + Bytes({' '}) + dot);
+  const auto dot = BitImage('L', Codes({0x80}));
+  const SheetProbe probe(reset + dot + Codes({FF}) + Codes({' '}) + dot);
   ASSERT_EQ(probe.SheetCount(), 2);
   EXPECT_EQ(probe.stats().sheets, 1u);
   EXPECT_TRUE(probe.DotAt(0, 0, 0));
@@ -260,7 +262,7 @@ TEST(Sheets, FormFeedStartsANewSheet) {
 
 TEST(Sheets, PaperRunningPastTheEndStartsANewSheet) {
   // 12 inches at 24/216 per line is 108 lines.
-  const auto dot = BitImage('L', Bytes({0x80}));
+  const auto dot = BitImage('L', Codes({0x80}));
   const SheetProbe probe(reset + line_spacing_24 + Repeat(dot + new_line, 109));
   ASSERT_EQ(probe.SheetCount(), 2);
   EXPECT_EQ(probe.LowestDot(0, 0, 0), 107 * 24);
@@ -268,9 +270,9 @@ TEST(Sheets, PaperRunningPastTheEndStartsANewSheet) {
 }
 
 TEST(Sheets, PinsBelowTheEndOfASheetPrintOnTheNext) {
-  const auto full = BitImage('L', Bytes({0xFF}));
-  const SheetProbe probe(reset + Bytes({ESC, '3', 200}) + Repeat(Bytes({LF}), 12) +
-                         Bytes({ESC, 'J', 190}) + full);
+  const auto full = BitImage('L', Codes({0xFF}));
+  const SheetProbe probe(reset + Codes({ESC, '3', 200}) + Repeat(Codes({LF}), 12) +
+                         Codes({ESC, 'J', 190}) + full);
   // Head at 2590: pin 1 on this sheet, pins 2..8 (2593...) on the next.
   ASSERT_EQ(probe.SheetCount(), 2);
   EXPECT_EQ(probe.DotsIn(0, 0, 0, 3000, 0), 1);
@@ -280,16 +282,16 @@ TEST(Sheets, PinsBelowTheEndOfASheetPrintOnTheNext) {
 
 TEST(Robustness, UnknownCommandsAreSkippedAndCounted) {
   // ESC "~" is no FX command; ESC "C" 0 6 (page length in inches) is one this model ignores.
-  const SheetProbe probe(reset + Bytes({ESC, '~', ESC, 'C', 0, 6, 'H'}));
+  const SheetProbe probe(reset + Codes({ESC, '~', ESC, 'C', 0, 6, 'H'}));
   EXPECT_EQ(probe.stats().unknown_commands, 1u);
   EXPECT_EQ(probe.stats().ignored_commands, 1u);
   EXPECT_EQ(probe.head_x(), 24) << "only H printed";
 }
 
 TEST(Robustness, TruncatedStreamsEndQuietly) {
-  const Stream whole = reset + DefineA() + BitImage('Z', TopPinEvery(2, 40)) + Bytes({ESC, '3'});
+  const Bytes whole = reset + DefineA() + BitImage('Z', TopPinEvery(2, 40)) + Codes({ESC, '3'});
   for (std::size_t n = 0; n <= whole.size(); ++n) {
-    const SheetProbe probe(Stream(whole.begin(), whole.begin() + static_cast<long>(n)));
+    const SheetProbe probe(Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
     EXPECT_EQ(probe.stats().bytes, n);
   }
 }
@@ -297,7 +299,7 @@ TEST(Robustness, TruncatedStreamsEndQuietly) {
 TEST(Robustness, RandomBytesNeverBreakThePrinter) {
   std::uint32_t seed = 12345;
   for (int run = 0; run < 50; ++run) {
-    Stream s(4000);
+    Bytes s(4000);
     for (auto& b : s) {
       seed = seed * 1664525u + 1013904223u;
       b = static_cast<std::uint8_t>(seed >> 24);

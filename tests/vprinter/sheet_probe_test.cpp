@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/vprinter/stream_bytes.h"
+#include "tests/support/printer_stream.h"
 #include "vprinter/job_summary.h"
 
 namespace vprinter_test {
+
+using namespace printer_stream;
 namespace {
 
 using vprinter::SheetProbe;
 
 // Lines of one full column (8 pins) at x = 0, `spacing` rows apart.
-Stream Column(int lines, int spacing) {
-  return reset + Bytes({ESC, '3', spacing}) +
-         Repeat(BitImage('L', Bytes({0xFF})) + new_line, lines);
+Bytes Column(int lines, int spacing) {
+  return reset + Codes({ESC, '3', spacing}) +
+         Repeat(BitImage('L', Codes({0xFF})) + new_line, lines);
 }
 
 TEST(SheetProbe, VerticalLineUnbrokenOnlyWhenDotsTouch) {
@@ -30,8 +32,8 @@ TEST(SheetProbe, VerticalLineUnbrokenOnlyWhenDotsTouch) {
 }
 
 TEST(SheetProbe, HighestLowestLeftmostRightmost) {
-  const SheetProbe probe(reset + Bytes({ESC, 'J', 10}) + Bytes({ESC, '$', 5, 0}) +
-                         BitImage('Z', Bytes({0x40, 0, 0x01})));
+  const SheetProbe probe(reset + Codes({ESC, 'J', 10}) + Codes({ESC, '$', 5, 0}) +
+                         BitImage('Z', Codes({0x40, 0, 0x01})));
   EXPECT_EQ(probe.HighestDot(0, 100), 13);
   EXPECT_EQ(probe.LowestDot(0, 100), 31);
   EXPECT_EQ(probe.LeftmostDot(0, 100), 20) << "ESC $ counts 1/60 inch";
@@ -42,7 +44,7 @@ TEST(SheetProbe, HighestLowestLeftmostRightmost) {
 }
 
 TEST(JobSummary, CountsEverything) {
-  const SheetProbe probe(reset + BitImage('Z', Bytes({0x80, 0x80})) + new_line + Bytes({ESC, '~'}));
+  const SheetProbe probe(reset + BitImage('Z', Codes({0x80, 0x80})) + new_line + Codes({ESC, '~'}));
   EXPECT_EQ(vprinter::DescribeJob(probe.stats(), 1),
             "1 sheet, 1 line feed, 1 pass, 12 bytes, 1 neighbouring dot left out, "
             "1 unknown command");

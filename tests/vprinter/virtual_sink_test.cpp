@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "tests/vprinter/stream_bytes.h"
+#include "tests/support/printer_stream.h"
 
 namespace vprinter_test {
+
+using namespace printer_stream;
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,18 +43,18 @@ class VirtualSinkTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  static void Send(platform::PrinterSink& sink, const Stream& bytes) {
+  static void Send(platform::PrinterSink& sink, const Bytes& bytes) {
     ASSERT_EQ(sink.Accept(bytes.data(), bytes.size()), bytes.size());
   }
 
   fs::path dir_;
 };
 
-const auto dot_line = reset + BitImage('L', Bytes({0xFF})) + new_line;
+const auto dot_line = reset + BitImage('L', Codes({0xFF})) + new_line;
 
 TEST_F(VirtualSinkTest, KeepsTheRawStreamAndWritesEachFinishedSheet) {
   auto sink = vprinter::MakeVirtualPrinterSink(dir_.string(), 0);
-  Send(*sink, dot_line + Bytes({FF}) + dot_line + Bytes({FF}));
+  Send(*sink, dot_line + Codes({FF}) + dot_line + Codes({FF}));
   EXPECT_EQ(Images().size(), 2u) << "the directory is created and both sheets are written";
   sink->Finish();
   EXPECT_EQ(Images().size(), 2u) << "no sheet in progress at the end";
@@ -85,7 +87,7 @@ TEST_F(VirtualSinkTest, AWideCarriageWidensTheSheetAndNeedsNoWrap) {
   std::string error;
   ASSERT_TRUE(platform::BootMachine(config, error)) << error;
   // 136 characters at 10 per inch, then CR and FF.
-  const Stream line = reset + Stream(136, std::uint8_t{'A'}) + Bytes({CR, FF});
+  const Bytes line = reset + Bytes(136, std::uint8_t{'A'}) + Codes({CR, FF});
   struct Case {
     const char* folder;
     int printer;
@@ -131,7 +133,7 @@ TEST_F(VirtualSinkTest, AnIdlePortEndsTheJobAndTheNextStartsOnAFreshSheet) {
   EXPECT_TRUE(first.starts_with("LPT2-") && first.ends_with("-001-001.png")) << first;
   const std::string first_png = FileText(dir_ / first);
 
-  Send(*sink, dot_line + Bytes({FF}) + dot_line);
+  Send(*sink, dot_line + Codes({FF}) + dot_line);
   sink->Finish();
   const auto images = Images();
   ASSERT_EQ(images.size(), 3u);
@@ -153,7 +155,7 @@ TEST_F(VirtualSinkTest, AnIdlePortEndsTheJobAndTheNextStartsOnAFreshSheet) {
 TEST_F(VirtualSinkTest, LaterRunsNeverOverwriteEarlierSheets) {
   for (int run = 0; run < 3; ++run) {
     auto sink = vprinter::MakeVirtualPrinterSink(dir_.string(), 0);
-    Send(*sink, dot_line + Bytes({FF}));
+    Send(*sink, dot_line + Codes({FF}));
     sink->Finish();
   }
   EXPECT_EQ(Images().size(), 3u);
@@ -164,7 +166,7 @@ TEST_F(VirtualSinkTest, UnwritableDirectoryTakesNothingAndSaysWhy) {
   fs::create_directories(dir_);
   std::ofstream(dir_ / "file") << "x";
   auto sink = vprinter::MakeVirtualPrinterSink((dir_ / "file" / "sub").string(), 0);
-  const Stream bytes = dot_line;
+  const Bytes bytes = dot_line;
   EXPECT_EQ(sink->Accept(bytes.data(), bytes.size()), 0u) << "the port stays not ready";
   sink->Finish();
   EXPECT_NE(sink->Summary().find("LPT1.prn"), std::string::npos) << sink->Summary();

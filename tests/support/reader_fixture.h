@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/page_view.h"
 #include "platform/cp866.h"
 #include "platform/program_state.h"
 #include "platform/scripted.h"

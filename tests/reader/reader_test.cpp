@@ -7,7 +7,7 @@
 
 #include "platform/dos.h"
 #include "platform/keyboard.h"
-#include "reader_fixture.h"
+#include "tests/support/reader_fixture.h"
 
 namespace reader_test {
 namespace {

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Draws the project's libraries and their links from CMake's own graph.
+
+usage: scripts/architecture_graph.py BUILD_DIR [--update FILE]
+
+Runs `cmake --graphviz` on the configured BUILD_DIR, keeps the project's
+static libraries (no imported targets, no programs, no system libraries),
+checks that their links have no cycle, and prints them from the top of the
+chain down, each with the libraries it links directly that it does not
+already reach through another (the transitive reduction). With --update the
+text replaces what stands between the lines "<!-- library graph -->" and
+"<!-- end of library graph -->" in FILE.
+
+The exit status is 1 when the libraries form a cycle.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+NODE = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]*)", shape = (\w+) \];')
+EDGE = re.compile(r'^\s*"(node\d+)" -> "(node\d+)"')
+BEGIN = "<!-- library graph -->"
+END = "<!-- end of library graph -->"
+
+
+def read_graph(build_dir):
+    with tempfile.TemporaryDirectory() as work:
+        dot = os.path.join(work, "deps.dot")
+        subprocess.run(["cmake", f"--graphviz={dot}", "."], cwd=build_dir, check=True,
+                       stdout=subprocess.DEVNULL)
+        with open(dot, encoding="utf-8") as stream:
+            text = stream.read()
+    names, shapes, links = {}, {}, {}
+    for line in text.splitlines():
+        if line.lstrip().startswith("legend"):
+            continue
+        node = NODE.match(line)
+        if node:
+            names[node.group(1)] = node.group(2)
+            shapes[node.group(1)] = node.group(3)
+            continue
+        edge = EDGE.match(line)
+        if edge:
+            links.setdefault(edge.group(1), set()).add(edge.group(2))
+    libraries = {n for n, shape in shapes.items()
+                 if shape == "octagon" and "::" not in names[n] and "/" not in names[n]}
+    graph = {names[n]: sorted({names[d] for d in links.get(n, ()) if d in libraries})
+             for n in libraries}
+    return graph
+
+
+def find_cycle(graph):
+    state, path = {}, []
+
+    def visit(name):
+        state[name] = 1
+        path.append(name)
+        for dep in graph[name]:
+            if state.get(dep) == 1:
+                return path[path.index(dep):] + [dep]
+            if dep not in state:
+                found = visit(dep)
+                if found:
+                    return found
+        path.pop()
+        state[name] = 2
+        return None
+
+    for name in sorted(graph):
+        if name not in state:
+            found = visit(name)
+            if found:
+                return found
+    return None
+
+
+def reach(graph, name, memo):
+    if name not in memo:
+        below = set()
+        for dep in graph[name]:
+            below.add(dep)
+            below |= reach(graph, dep, memo)
+        memo[name] = below
+    return memo[name]
+
+
+def describe(graph):
+    memo = {}
+    # A direct link is drawn unless another link of the library reaches it.
+    reduced = {}
+    for name, deps in graph.items():
+        reduced[name] = [d for d in deps
+                         if not any(d in reach(graph, other, memo) for other in deps if other != d)]
+    level = {}
+
+    def height(name):
+        if name not in level:
+            level[name] = 1 + max((height(d) for d in graph[name]), default=-1)
+        return level[name]
+
+    order = sorted(graph, key=lambda n: (-height(n), n))
+    width = max(len(n) for n in order)
+    lines = []
+    for name in order:
+        arrow = "  ->  " + "  ".join(reduced[name]) if reduced[name] else ""
+        lines.append(f"{name.ljust(width)}{arrow}".rstrip())
+    return "\n".join(lines)
+
+
+def main():
+    args = sys.argv[1:]
+    if not args or args[0].startswith("-"):
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    graph = read_graph(args[0])
+    cycle = find_cycle(graph)
+    if cycle:
+        print("the libraries form a cycle: " + " -> ".join(cycle), file=sys.stderr)
+        return 1
+    text = describe(graph)
+    if len(args) == 3 and args[1] == "--update":
+        with open(args[2], encoding="utf-8") as stream:
+            document = stream.read()
+        start = document.index(BEGIN) + len(BEGIN)
+        end = document.index(END)
+        document = document[:start] + "\n```\n" + text + "\n```\n" + document[end:]
+        with open(args[2], "w", encoding="utf-8") as stream:
+            stream.write(document)
+    else:
+        print(text)
+    print(f"{len(graph)} libraries, no cycle", file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
