@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures the program against reference tools in the same run and prints one
 # table: composing sheets against enscript and Ghostscript's Epson driver,
-# the "+" search against wc -l, paging memory against less, the virtual
-# printer, and the real program on a pseudo-terminal.
+# the "+" search against wc -l, a UTF-8 text opened and searched against
+# iconv | wc -l, paging memory against less (and of a UTF-8 text), the
+# virtual printer, and the real program on a pseudo-terminal.
 #
 # Installs what it needs when run as root, builds a Release build in
 # build-bench/, makes its text files in a temporary folder and removes them.
@@ -77,15 +78,50 @@ for run in 1 2 3 4 5; do
 done
 wc_ms=$(printf '%s\n' "${times[@]}" | sort -g | sed -n 3p)
 echo "{\"ms\": $wc_ms}" >"$results/wc.json"
-VERSTAK_BENCH_TEXT="$work/BIG200.TXT" "$b/bench_reader" --benchmark_format=json \
+VERSTAK_BENCH_TEXT="$work/BIG200.TXT" "$b/bench_reader" --benchmark_filter=BM_SkipToLastSheet \
+  --benchmark_format=json \
   --benchmark_out="$results/reader.json" --benchmark_out_format=json >/dev/null
 rm -f "$work/BIG200.TXT"
+
+# A UTF-8 text of about the given size: the benchmark text in code page 866,
+# as many sheets as make that many bytes once converted, through iconv.
+make_utf8_text() {
+  "$b/bench_make_text" "$work/sample.txt" 1000
+  local cp866_bytes utf8_bytes
+  cp866_bytes=$(stat -c %s "$work/sample.txt")
+  utf8_bytes=$(iconv -f CP866 -t UTF-8 "$work/sample.txt" | wc -c)
+  "$b/bench_make_text" "$work/utf8-source.txt" --bytes $(($2 * cp866_bytes / utf8_bytes))
+  iconv -f CP866 -t UTF-8 "$work/utf8-source.txt" >"$1"
+  rm -f "$work/sample.txt" "$work/utf8-source.txt"
+}
+
+echo "== a 200 MB UTF-8 text opened and \"+\" to its end against iconv | wc -l" >&2
+make_utf8_text "$work/UTF8200.TXT" 209715200
+cat "$work/UTF8200.TXT" >/dev/null  # warm cache
+times=()
+for run in 1 2 3 4 5; do
+  start=$(now_ns)
+  iconv -f UTF-8 -t CP866 "$work/UTF8200.TXT" | wc -l >/dev/null
+  t=$(($(now_ns) - start))
+  times+=("$((t / 1000000)).$(printf '%06d' $((t % 1000000)))")
+done
+iconv_ms=$(printf '%s\n' "${times[@]}" | sort -g | sed -n 3p)
+echo "{\"ms\": $iconv_ms}" >"$results/iconv.json"
+VERSTAK_BENCH_UTF8_TEXT="$work/UTF8200.TXT" "$b/bench_reader" \
+  --benchmark_filter=BM_OpenUtf8AndSkipToLastSheet --benchmark_format=json \
+  --benchmark_out="$results/reader_utf8.json" --benchmark_out_format=json >/dev/null
+rm -f "$work/UTF8200.TXT"
 
 echo "== paging 1 GB to its end: peak memory against less" >&2
 "$b/bench_make_text" "$work/BIG1G.TXT" --bytes 1073741824
 "$b/bench_page_rss" "$work/BIG1G.TXT" >"$results/rss.txt"
 python3 bench/pty_less.py "$work/BIG1G.TXT" "$work" >"$results/less.json"
 rm -f "$work/BIG1G.TXT"
+
+echo "== paging a 1 GB UTF-8 text to its end: peak memory" >&2
+make_utf8_text "$work/UTF8-1G.TXT" 1073741824
+"$b/bench_page_rss" --text "$work/UTF8-1G.TXT" >"$results/rss_utf8.txt"
+rm -f "$work/UTF8-1G.TXT"
 
 echo "== the virtual printer" >&2
 "$b/bench_vprinter" --benchmark_filter=BM_PrintAndWriteSheet --benchmark_format=json \

@@ -15,7 +15,8 @@ repo=$(cd "$(dirname "$0")" && pwd)
 build=${VERSTAK_FUZZ_BUILD:-$repo/build-fuzz}
 jobs=${VERSTAK_FUZZ_JOBS:-2}
 
-targets=(page_index text_reader composer vprinter settings machine_config terminal_keys host_names)
+targets=(page_index text_reader composer vprinter settings machine_config terminal_keys host_names
+         text_encoding)
 
 # Extra libFuzzer options of a target.
 options_of() {

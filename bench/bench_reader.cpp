@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 
 #include "bench/text_file_setup.h"
+#include "platform/dos.h"
 #include "platform/program_state.h"
 #include "platform/scripted.h"
 #include "reader/text_reader.h"
@@ -44,6 +46,43 @@ void BM_SkipToLastSheet(benchmark::State& state) {
   platform::ResetProgramState();
 }
 BENCHMARK(BM_SkipToLastSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A UTF-8 text opened as the program opens it (recognised and converted to
+// code page 866), then the "+" search to its last sheet. The file is named
+// by VERSTAK_BENCH_UTF8_TEXT.
+void BM_OpenUtf8AndSkipToLastSheet(benchmark::State& state) {
+  const char* file = std::getenv("VERSTAK_BENCH_UTF8_TEXT");
+  if (file == nullptr) {
+    state.SkipWithError("VERSTAK_BENCH_UTF8_TEXT names no file");
+    return;
+  }
+  platform::scripted::Start("");
+  bool opened = true;
+  std::uint64_t source_bytes = 0;
+  platform::scripted::Run([&] {
+    for (auto _ : state) {
+      opened = bench::OpenTextForReading(file);
+      if (!opened) return;
+      LoadPage(1);
+      SkipToPage(std::numeric_limits<std::int64_t>::max() / 2);
+      LoadPage(TextReader.CurrentPage + 1);
+      state.PauseTiming();
+      platform::dos::Close(TextReader.TextFile);
+      TextReader.TextFile = platform::dos::kNoHandle;
+      state.ResumeTiming();
+    }
+  });
+  if (!opened) {
+    state.SkipWithError("the text file cannot be opened");
+    return;
+  }
+  source_bytes = std::filesystem::file_size(file);
+  state.counters["sheets"] = static_cast<double>(TextReader.KnownPages);
+  state.counters["bytes"] = static_cast<double>(source_bytes);
+  state.counters["cp866_bytes"] = static_cast<double>(TextReader.FileSize);
+  platform::ResetProgramState();
+}
+BENCHMARK(BM_OpenUtf8AndSkipToLastSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -2,14 +2,17 @@
 // (LoadPage of every sheet in turn) in a child process, and reports the
 // child's peak resident memory.
 //
-// Usage: bench_page_rss FILE
-// Prints one line: sheets=N seconds=S maxrss_kb=K
+// Usage: bench_page_rss [--text] FILE
+// With --text the file is opened as the program opens a text (a file in
+// another encoding is converted on the way). Prints one line:
+// sheets=N seconds=S maxrss_kb=K
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 #include "bench/text_file_setup.h"
 #include "platform/machine.h"
@@ -17,12 +20,12 @@
 
 namespace {
 
-int PageToEnd(const char* file) {
+int PageToEnd(const char* file, bool as_text) {
   int result = 1;
   const auto start = std::chrono::steady_clock::now();
   platform::ResetMachine();
   platform::RunOnMachine([&] {
-    if (!bench::OpenForReading(file)) return;
+    if (!(as_text ? bench::OpenTextForReading(file) : bench::OpenForReading(file))) return;
     LoadPage(1);
     while (TextReader.EndOfText == 0) LoadPage(TextReader.CurrentPage + 1);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
@@ -37,8 +40,9 @@ int PageToEnd(const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bench_page_rss FILE\n");
+  const bool as_text = argc == 3 && std::string_view(argv[1]) == "--text";
+  if (argc != 2 && !as_text) {
+    std::fprintf(stderr, "usage: bench_page_rss [--text] FILE\n");
     return 2;
   }
   // The child starts from this small process, before anything is allocated.
@@ -47,7 +51,7 @@ int main(int argc, char** argv) {
     std::perror("fork");
     return 1;
   }
-  if (child == 0) ::_exit(PageToEnd(argv[1]));
+  if (child == 0) ::_exit(PageToEnd(argv[argc - 1], as_text));
   int status = 0;
   rusage usage{};
   if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||

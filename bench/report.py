@@ -72,6 +72,14 @@ def main():
         "%.0f ms" % ours_ms, "%.0f ms (wc -l)" % wc["ms"], "%.1fx" % (ours_ms / wc["ms"]),
         "<= 1.5x", ours_ms <= 1.5 * wc["ms"])
 
+    utf8 = by_name(load(folder, "reader_utf8.json"))["BM_OpenUtf8AndSkipToLastSheet"]
+    iconv = load(folder, "iconv.json")
+    utf8_ms = ms_per_iteration(utf8)
+    row("UTF-8 text opened (converted) and \"+\" to the last sheet (%d sheets, %.0f MB)"
+        % (utf8["sheets"], utf8["bytes"] / 1e6),
+        "%.0f ms" % utf8_ms, "%.0f ms (iconv -f UTF-8 -t CP866 \\| wc -l)" % iconv["ms"],
+        "%.2fx" % (utf8_ms / iconv["ms"]), "<= 1.5x", utf8_ms <= 1.5 * iconv["ms"])
+
     with open(os.path.join(folder, "rss.txt"), encoding="utf-8") as f:
         rss = dict(re.findall(r"(\w+)=([\d.]+)", f.read()))
     less = load(folder, "less.json")
@@ -81,6 +89,14 @@ def main():
         % (rss["sheets"], rss["seconds"]),
         "%.0f KB" % ours_kb, "%d KB (less +G)" % less["maxrss_kb"],
         "%.2fx" % (ours_kb / less["maxrss_kb"]), "<= %.0f KB" % limit_kb, ours_kb <= limit_kb)
+
+    with open(os.path.join(folder, "rss_utf8.txt"), encoding="utf-8") as f:
+        rss_utf8 = dict(re.findall(r"(\w+)=([\d.]+)", f.read()))
+    utf8_kb = float(rss_utf8["maxrss_kb"])
+    row("peak RSS paging a 1 GB UTF-8 text to its end, converted (%s sheets in %s s)"
+        % (rss_utf8["sheets"], rss_utf8["seconds"]),
+        "%.0f KB" % utf8_kb, "%.0f KB (the code page 866 file above)" % ours_kb,
+        "%.2fx" % (utf8_kb / ours_kb), "<= %.0f KB" % limit_kb, utf8_kb <= limit_kb)
 
     vp = by_name(load(folder, "vprinter.json"))["BM_PrintAndWriteSheet"]
     vp_ms = ms_per_iteration(vp)

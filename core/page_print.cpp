@@ -87,9 +87,11 @@ bool StopQuestion() {
 }  // namespace
 
 std::string PrintedText(const std::string& slot) {
-  if (slot.size() <= 1) return slot;
-  const std::size_t last = slot.find_last_not_of(' ');
-  return slot.substr(0, last == std::string::npos ? 1 : last + 1);
+  // Without printer control the printer's own tab stops apply.
+  const std::string line = PrintSettings.Font == kFontNone ? slot : WithTabsExpanded(slot);
+  if (line.size() <= 1) return line;
+  const std::size_t last = line.find_last_not_of(' ');
+  return line.substr(0, last == std::string::npos ? 1 : last + 1);
 }
 
 std::string PageNumberLine(std::int64_t number) {

@@ -11,8 +11,8 @@ enum class PrintOutcome {
 
 PrintOutcome PrintPage();
 
-// A slot of PageLines as it is printed: trailing blanks cut, at least one
-// character kept.
+// A slot of PageLines as it is printed: tabs expanded when the printer is
+// controlled, trailing blanks cut, at least one character kept.
 std::string PrintedText(const std::string& slot);
 // The line that carries a sheet's number on paper (after the margin).
 std::string PageNumberLine(std::int64_t number);

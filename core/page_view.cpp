@@ -181,7 +181,7 @@ void DrawPage() {
     }
     const bool wider = i < TextReader.LineCount &&
                        widths.Measure(PrintSettings.MarginText, PrintedText(slots[i])) > line_dots;
-    WriteText(1, i + 1, 79, 1, frame + slots[i], kPageColour);
+    WriteText(1, i + 1, 79, 1, frame + WithTabsExpanded(slots[i]), kPageColour);
     WriteText(79, i + 1, 1, 1, wider ? too_long : frame, kPageColour);
   }
   DrawSheetLabel();

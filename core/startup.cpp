@@ -10,6 +10,7 @@
 #include "reader/text_file.h"
 #include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
@@ -20,6 +21,7 @@ namespace {
 const platform::StateReset kResetStartDirectory{[] { StartDirectory.clear(); }};
 
 constexpr std::uint8_t kNoTextMode = 255;
+constexpr int kFreeDevice = 4;                 // the device row's "?:"
 constexpr std::uint8_t kEndScreenBlue = 0x1F;  // white on blue
 constexpr std::uint8_t kEndScreenGrey = 0x07;  // light grey on black
 
@@ -27,6 +29,23 @@ constexpr std::uint8_t kEndScreenGrey = 0x07;  // light grey on black
 void ChangePalettesForTheRun() {
   Screen.ColourPalette[15] = 0x60;  // black on brown
   for (const int entry : {15, 10, 6, 9}) Screen.MonoPalette[static_cast<std::size_t>(entry)] = 0x70;
+}
+
+// A file named when the program was started is chosen on its drive's
+// device, as if from the file list; a drive other than C:, A: and B: takes
+// the free place.
+void TakeStartFile() {
+  const auto& start = platform::NamedStartFile();
+  if (!start) return;
+  int device = kFreeDevice;
+  for (int entry = 1; entry < kFreeDevice; ++entry) {
+    if (DeviceTable[entry].Drive[0] == start->drive) device = entry;
+  }
+  if (device == kFreeDevice) DeviceTable[device].Drive = std::string(1, start->drive) + ":";
+  PrintSettings.CurrentDevice = static_cast<std::int16_t>(device);
+  DeviceTable[device].ChosenFile = start->name;
+  FileName = start->name;
+  MainMenuData.FileJustChosen = true;
 }
 
 }  // namespace
@@ -49,6 +68,7 @@ void StartUp() {
   FillLinesHint();
   LoadSettings();
   BuildMarginText();
+  TakeStartFile();
 }
 
 void MainCycle() {

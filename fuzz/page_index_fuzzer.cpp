@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine.h"
 #include "platform/program_state.h"
 #include "platform/scripted.h"
 #include "printer/composer.h"
@@ -71,6 +72,9 @@ struct Machine {
   Machine() {
     scripted::Start("");
     folder = scripted::MountTempDrive('C');
+    // The index over the file's own bytes: none is taken for another
+    // encoding and converted (fuzz_text_encoding covers that).
+    platform::SetTextEncoding(platform::text::Encoding::kCp866);
   }
 };
 

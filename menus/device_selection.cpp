@@ -100,7 +100,10 @@ char ReadDeviceKey() {
     if (key.character == platform::kEnter) {
       result = 'R';
     } else if (!key.extended()) {
-      const std::uint8_t letter = key.character;
+      // Either case: a terminal cannot tell Shift from Caps Lock, and the
+      // help promises that case does not matter here.
+      const std::uint8_t letter =
+          key.character >= 'a' && key.character <= 'z' ? key.character - 'a' + 'A' : key.character;
       if (PrintSettings.CurrentDevice == kFreeDevice && letter >= 'A' && letter <= 'Z') {
         TypeFreeDriveLetter(letter);
       }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "dialogs/help.h"
 #include "dialogs/settings_screen.h"
@@ -15,11 +16,17 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
+#include "platform/program_state.h"
 #include "printer/font_byte.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
+
+MainMenuState MainMenuData;
+namespace {
+const platform::StateReset kResetMainMenu{ResetMainMenu};
+}  // namespace
 
 namespace {
 
@@ -277,7 +284,7 @@ MenuChoice MainMenu() {
   PushColours();
   SetPalette();
   DrawWindow(1, 1, 80, 25, kPlain, "");
-  int item = kFileChoice;
+  int item = std::exchange(MainMenuData.FileJustChosen, false) ? kFont : kFileChoice;
   DrawFixedText();
   DrawValues();
   ScreenImageBuffer menu_image{};

@@ -7,4 +7,15 @@ enum class MenuChoice {
   kEndOfWork,  // "Конец работы"
 };
 
+struct MainMenuState {
+  // The next MainMenu starts as just after a file choice, on "Шрифт" (the
+  // program was started with a file named).
+  bool FileJustChosen = false;
+};
+extern MainMenuState MainMenuData;
+
+inline void ResetMainMenu() {
+  MainMenuData = MainMenuState{};
+}
+
 MenuChoice MainMenu();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -23,6 +24,15 @@ inline constexpr Handle kNoHandle = -1;
 // status is not ready.
 int Open(const std::string& name, Handle& handle);
 int Create(const std::string& name, Handle& handle);
+// Opens a text file for reading as code page 866. A file in another encoding
+// (recognised, or as the machine configuration forces it) is converted
+// first, into a private temporary file that goes when the handle is closed or
+// the program ends in any way; `while_converting` is called before the
+// conversion starts and after every megabyte of it, so that the program can
+// say why it waits. Reads, seeks and the size are then those of the text in
+// code page 866.
+int OpenText(const std::string& name, Handle& handle,
+             const std::function<void()>& while_converting);
 // Reads up to size bytes; read_count tells how many came (0 at the end).
 int Read(Handle handle, std::span<std::uint8_t> buffer, std::size_t& read_count);
 int Write(Handle handle, std::span<const std::uint8_t> bytes);

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/printer.h"
+#include "platform/text_encoding.h"
 
 namespace platform {
 
@@ -71,6 +73,9 @@ struct MachineConfig {
   // The print line of each port's printer in inches ([printers] LPTn.carriage).
   double carriage_inches[3] = {kNarrowCarriageInches, kNarrowCarriageInches, kNarrowCarriageInches};
   Adapter adapter = Adapter::kAuto;
+  // [text] encoding: the encoding of every text file, recognised when empty
+  // ("auto").
+  std::optional<text::Encoding> text_encoding;
 };
 
 // Reads the machine configuration ($VERSTAK_MACHINE, else
@@ -99,6 +104,12 @@ std::unique_ptr<PrinterSink> MakeSink(const std::string& spec, int printer, std:
 using VirtualSinkFactory =
     std::function<std::unique_ptr<PrinterSink>(const std::string& host_directory, int printer)>;
 void SetVirtualSinkFactory(VirtualSinkFactory factory);
+// The encoding text files are read in (platform::dos::OpenText); empty:
+// recognised for each file.
+void SetTextEncoding(std::optional<text::Encoding> encoding);
+// The lines for standard error after the program: one per text file that was
+// read in another encoding, with the characters that had no equivalent.
+std::vector<std::string> TextSummaries();
 // The program's own path as the environment block reports it (DOS style).
 void SetProgramPath(const std::string& dos_path);
 // Lets idle sinks finish their work (called at refresh points and on exit).
@@ -122,6 +133,12 @@ void IgnoreBrokenPipes();
 // its root), the program's path, every port bound. False with a message when
 // a port's sink cannot be made.
 bool BootMachine(const MachineConfig& config, std::string& error);
+
+// Starts the program with a host file chosen (`verstak FILE`): the drive it
+// lies on becomes current, its folder that drive's current directory, and
+// the program finds it as NamedStartFile. False with a message naming the
+// file when it does not exist, is not a regular file or lies on no drive.
+bool ChooseStartFile(const std::string& host_path, std::string& error);
 
 // Runs a program on the machine and returns its exit code: Exit(n) gives n,
 // a normal return gives 0.

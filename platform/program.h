@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace platform {
 
@@ -11,6 +13,16 @@ namespace platform {
 // full DOS-style path ended by a zero byte. This is what the word at offset
 // 2Ch of the program segment prefix points at.
 std::span<const std::uint8_t> EnvironmentBlock();
+
+// The file the user named when starting the program: its drive, which the
+// machine made current with the file's folder as that drive's current
+// directory, and its name there (code page 866, as the folder lists it).
+struct StartFile {
+  char drive = 0;  // 'A'..'Z'
+  std::string name;
+};
+// Empty when the program was started without a file.
+const std::optional<StartFile>& NamedStartFile();
 
 // Ends the program with the given exit code. In tests the whole program runs
 // in-process: Exit unwinds to the machine, which reports the code.

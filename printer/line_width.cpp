@@ -14,6 +14,9 @@ constexpr int kDotsPerInch = 240;
 // The printer's own pitch, in which the mode without printer control prints.
 constexpr int kPicaCellDots = 24;
 constexpr char kFormFeed = '\f';
+constexpr unsigned char kTab = 9;
+// An FX printer's tab stops after reset: every eight characters.
+constexpr int kPrinterTabColumns = 8;
 
 }  // namespace
 
@@ -22,11 +25,19 @@ PrintedWidths::PrintedWidths() : running_(FontBytes.RunningFontByte) {}
 int PrintedWidths::Measure(const std::string& margin, const std::string& line) {
   std::string pending = (margin + line).substr(0, kPendingLineChars);
   if (PrintSettings.Font == kFontNone) {
-    // Sent one to one: control codes move the head or the paper, they print
-    // nothing.
-    int printed = 0;
-    for (const char ch : pending) printed += static_cast<unsigned char>(ch) >= 32 ? 1 : 0;
-    return printed * kPicaCellDots;
+    // Sent one to one in the printer's own pitch: a tab goes on to its next
+    // tab stop, other control codes print nothing.
+    int column = 0;
+    int printed_to = 0;
+    for (const char ch : pending) {
+      const auto code = static_cast<unsigned char>(ch);
+      if (code == kTab) {
+        column = (column / kPrinterTabColumns + 1) * kPrinterTabColumns;
+      } else if (code >= 32) {
+        printed_to = ++column;
+      }
+    }
+    return printed_to * kPicaCellDots;
   }
   // The commands are taken from the line exactly as printing takes them,
   // on a copy of the printer output's font state.

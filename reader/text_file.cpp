@@ -61,6 +61,14 @@ void ShowFileNotFound() {
   RunFlags.AbortFlag = 1;
 }
 
+// While a text in another encoding is converted: the wait message, and a
+// look at the keyboard, which shows the screen and lets a termination signal
+// end the run.
+void ShowConversionWait() {
+  WriteText(23, 12, 40, 1, platform::Utf8ToCp866("П О Д О Ж Д И Т Е   Н Е М Н О Г О . . ."), 0);
+  platform::KeyPressed();
+}
+
 }  // namespace
 
 void OpenTextFile() {
@@ -75,7 +83,7 @@ void OpenTextFile() {
 
   CloseTextFile();
   platform::dos::Handle file = platform::dos::kNoHandle;
-  if (platform::dos::Open(FileName, file) != 0) {
+  if (platform::dos::OpenText(FileName, file, ShowConversionWait) != 0) {
     ShowFileNotFound();
     return;
   }
@@ -84,7 +92,8 @@ void OpenTextFile() {
     platform::dos::Close(file);
     platform::RunTimeError(error);
   }
-  if (size < 2) {
+  // An empty file has nothing to show; a single byte is a text of its own.
+  if (size == 0) {
     platform::dos::Close(file);
     RunFlags.AbortFlag = 1;
     return;

@@ -103,6 +103,21 @@ bool IsLineEnd(std::uint8_t byte) {
   return byte == kCarriageReturn || byte == kLineFeed;
 }
 
+// The byte that makes one line end with a CR or an LF: CR LF and LF CR are
+// each one line end.
+std::uint8_t PartnerOf(std::uint8_t line_end) {
+  return line_end == kCarriageReturn ? kLineFeed : kCarriageReturn;
+}
+
+// Moves over the line end at the position: a CR LF or LF CR pair, else the
+// lone CR or LF. True when the move went past the file's last block.
+bool MoveOverLineEnd() {
+  const std::uint8_t first = ByteAtPosition();
+  if (MoveForward(1)) return true;
+  if (AtEndOfText() || ByteAtPosition() != PartnerOf(first)) return false;
+  return MoveForward(1);
+}
+
 // Records the position as the start of `page`, growing the table as needed.
 void RecordPageStart(std::int64_t page, const TextPosition& position) {
   TextReaderState& r = R();
@@ -171,10 +186,10 @@ std::uint64_t LineEndBits(const std::uint8_t* from, std::size_t count) {
 
 // Counts the lines of a whole block before the last from the text position
 // on, 64 bytes at a time: the line ends of a stretch are found together and
-// then taken in turn, each with the byte after it. Done when the page is
-// full or the next line opens a page; otherwise the position is left on the
-// block's next block, or on a line end whose pair reaches over the block's
-// end for the byte-wise walk to take.
+// then taken in turn, each with its partner byte. Done when the page is full
+// or the next line opens a page; otherwise the position is left on the
+// block's next block, or on a line end whose partner or next line lies in
+// the next block, for the byte-wise walk to take.
 enum class BlockScan { kPageDone, kNextBlock, kLineEndAtBorder };
 
 BlockScan ScanBlock(int& lines) {
@@ -188,20 +203,26 @@ BlockScan ScanBlock(int& lines) {
     while (ends != 0) {
       const auto k = static_cast<std::size_t>(__builtin_ctzll(ends));
       const std::size_t line_end = pos + k;
-      if (line_end + 2 >= kBlockBytes) {
+      if (line_end + 1 >= kBlockBytes) {
         r.ReadOffset = static_cast<std::uint16_t>(line_end + 1);
         return BlockScan::kLineEndAtBorder;
       }
-      const std::size_t next_line = line_end + 2;
+      const bool pair = data[line_end + 1] == PartnerOf(data[line_end]);
+      const std::size_t next_line = line_end + (pair ? 2 : 1);
+      if (next_line >= kBlockBytes) {
+        r.ReadOffset = static_cast<std::uint16_t>(line_end + 1);
+        return BlockScan::kLineEndAtBorder;
+      }
       if (++lines > r.LinesPerPage || IsPageBreakChar(data[next_line])) {
         r.ReadOffset = static_cast<std::uint16_t>(next_line + 1);
         return BlockScan::kPageDone;
       }
-      if (k + 2 >= 64) {
+      const std::size_t step = next_line - pos;
+      if (step >= 64) {
         resume = next_line;
         break;
       }
-      ends &= ~std::uint64_t{0} << (k + 2);  // the pair's second byte is not looked at
+      ends &= ~std::uint64_t{0} << step;  // a pair's partner is not a line end of its own
     }
     pos = resume;
   }
@@ -231,7 +252,7 @@ bool SkipOnePage() {
       return false;
     }
     if (IsLineEnd(ByteAtPosition())) {
-      if (MoveForward(2)) return false;
+      if (MoveOverLineEnd()) return false;
       if (++lines > r.LinesPerPage) return true;
       if (!AtEndOfText() && IsPageBreakChar(ByteAtPosition())) return true;
     } else if (MoveForward(1)) {
@@ -250,6 +271,21 @@ const std::string& BottomBorder() {
 
 bool IsPageBreakChar(std::uint8_t byte) {
   return byte == kFormFeed || byte == '+';
+}
+
+std::string WithTabsExpanded(const std::string& line) {
+  if (line.find(kTab) == std::string::npos) return line;
+  std::string expanded;
+  expanded.reserve(line.size() + 8);
+  for (const char ch : line) {
+    if (static_cast<std::uint8_t>(ch) == kTab)
+      expanded.append(kTabColumns - expanded.size() % kTabColumns, ' ');
+    else
+      expanded += ch;
+    if (expanded.size() >= kLineKeptChars) break;
+  }
+  expanded.resize(std::min(expanded.size(), kLineKeptChars));
+  return expanded;
 }
 
 void ReleasePageBuffers() {
@@ -302,8 +338,7 @@ void ReadTextLine() {
       return;
     }
     if (IsLineEnd(ByteAtPosition())) {
-      // A line end is a CR LF pair; the byte after the first is not looked at.
-      MoveForward(2);
+      MoveOverLineEnd();
       return;
     }
     // The run of text bytes from here to the next line end, the end of the
@@ -322,7 +357,12 @@ void ReadTextLine() {
                               kLineKeptChars - std::min(kLineKeptChars, r.CurrentLine.size()));
     r.CurrentLine.append(reinterpret_cast<const char*>(here), kept);
     count += run;
-    if (MoveForward(run)) return;
+    if (MoveForward(run)) {
+      // The text ran into the end of a file whose size is a multiple of
+      // 4096: it ends with this line, as it would in any other file.
+      r.EndOfText = 1;
+      return;
+    }
   }
 }
 

@@ -22,6 +22,8 @@ inline constexpr std::size_t kLineKeptChars = 255;
 // ...and split after this many are read without a line end.
 inline constexpr int kLineReadChars = 600;
 
+inline constexpr std::uint8_t kTab = 9;
+inline constexpr std::size_t kTabColumns = 8;
 inline constexpr std::uint8_t kFormFeed = 12;
 inline constexpr std::uint8_t kEndOfFileMark = 26;
 
@@ -74,6 +76,9 @@ void ReleasePageBuffers();
 // frame line of the last page.
 const std::string& BottomBorder();
 bool IsPageBreakChar(std::uint8_t byte);  // form feed or "+"
+// The line as it is shown and composed: a tab goes on to the next column that
+// is a multiple of 8, counted from the line's start; at most 255 characters.
+std::string WithTabsExpanded(const std::string& line);
 
 void ReadTextLine();
 void StepBack();

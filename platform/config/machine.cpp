@@ -93,6 +93,7 @@ bool BootMachine(const MachineConfig& config, std::string& error) {
   for (const auto& drive : config.drives) MountDrive(drive);
   EnterStartDirectory(config);
   SetProgramPath(FindProgramPath());
+  SetTextEncoding(config.text_encoding);
   for (int printer = 0; printer < 3; ++printer) {
     MachineData.printer_specs[static_cast<std::size_t>(printer)] = config.printer_specs[printer];
     MachineData.carriage_inches[static_cast<std::size_t>(printer)] =

@@ -138,8 +138,9 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
     if (line.front() == '[') {
       if (line.back() != ']') return fail("a section name must end with ']'");
       section = Lower(Trim(line.substr(1, line.size() - 2)));
-      if (section != "drives" && section != "printers" && section != "screen") {
-        return fail("unknown section [" + section + "] (drives, printers or screen)");
+      if (section != "drives" && section != "printers" && section != "screen" &&
+          section != "text") {
+        return fail("unknown section [" + section + "] (drives, printers, screen or text)");
       }
       continue;
     }
@@ -201,6 +202,16 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
       std::string problem;
       if (!ValidPrinterSpec(spec, problem)) return fail(key + ": " + problem);
       config.printer_specs[printer] = spec;
+    } else if (section == "text") {
+      if (Lower(key) != "encoding")
+        return fail("unknown setting \"" + key + "\" in [text] (encoding)");
+      if (Lower(value) == "auto") {
+        config.text_encoding.reset();
+      } else if (const auto encoding = text::EncodingOfName(value)) {
+        config.text_encoding = encoding;
+      } else {
+        return fail("encoding \"" + value + "\" is not auto, cp866, utf-8, windows-1251 or koi8-r");
+      }
     } else {
       if (Lower(key) != "adapter")
         return fail("unknown setting \"" + key + "\" in [screen] (adapter)");

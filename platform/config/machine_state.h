@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/program.h"
 
 namespace platform {
 
@@ -21,6 +23,7 @@ struct MachineState {
   std::array<std::string, 3> printer_specs;
   std::array<double, 3> carriage_inches = {kNarrowCarriageInches, kNarrowCarriageInches,
                                            kNarrowCarriageInches};
+  std::optional<StartFile> start_file;
 };
 extern MachineState MachineData;
 

@@ -34,6 +34,10 @@ std::span<const std::uint8_t> EnvironmentBlock() {
   return block;
 }
 
+const std::optional<StartFile>& NamedStartFile() {
+  return MachineData.start_file;
+}
+
 void Exit(int code) {
   throw ProgramExit{code, false};
 }

@@ -10,6 +10,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos/host_names.h"
+#include "platform/text_encoding.h"
 
 namespace platform::dos {
 
@@ -45,6 +46,14 @@ struct Search {
   std::size_t next = 0;
 };
 
+// A text file that was read in another encoding, for the summary.
+struct ConvertedText {
+  std::string host_path;
+  text::Encoding from = text::Encoding::kCp866;
+  std::uint64_t unmatched = 0;  // characters that became "?"
+  std::string failure;          // why it could not be converted, if it could not
+};
+
 struct DosState {
   std::array<std::optional<Drive>, 26> drives;
   char current_drive = 0;  // 'A'..'Z', 0 while no drive is mapped
@@ -57,6 +66,9 @@ struct DosState {
   std::uint64_t seek_calls = 0;
   std::uint64_t disk_reset_calls = 0;
   std::uint64_t sector_read_calls = 0;
+  // The encoding of text files: recognised when empty.
+  std::optional<text::Encoding> text_encoding;
+  std::vector<ConvertedText> converted_texts;  // one entry per host file
 };
 extern DosState DosData;
 

@@ -31,25 +31,30 @@ tmux_test_cleanup() {
 write_pane_script() {
   cat >"$work/pane.sh" <<'PANE'
 #!/bin/sh
-# pane.sh PROGRAM WORK-FOLDER
-"$1" 2>"$2/stderr"
-echo $? >"$2/exit_status"
-pwd >"$2/pwd_after" 2>/dev/null
-stty -a >"$2/stty_after" 2>&1
+# pane.sh PROGRAM WORK-FOLDER [ARGUMENTS...]
+program=$1
+work=$2
+shift 2
+"$program" "$@" 2>"$work/stderr"
+echo $? >"$work/exit_status"
+pwd >"$work/pwd_after" 2>/dev/null
+stty -a >"$work/stty_after" 2>&1
 exec sleep 600
 PANE
   chmod +x "$work/pane.sh"
 }
 
-# start_pane FOLDER: the program in an 80x25 pane started in FOLDER, with a
-# UTF-8 locale, the machine configuration $work/machine.ini and every folder
-# of the user's own inside $work.
+# start_pane FOLDER [ARGUMENTS...]: the program in an 80x25 pane started in
+# FOLDER with the arguments, with a UTF-8 locale, the machine configuration
+# $work/machine.ini and every folder of the user's own inside $work.
 start_pane() {
+  folder=$1
+  shift
   rm -f "$work/exit_status" "$work/stty_after" "$work/stderr" "$work/pwd_after"
-  tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$1" \
+  tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$folder" \
     env -u LC_ALL -u LANG LANG=C.UTF-8 TERM=xterm-256color HOME="$work/home" \
     XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-    VERSTAK_MACHINE="$work/machine.ini" "$work/pane.sh" "$program" "$work"
+    VERSTAK_MACHINE="$work/machine.ini" "$work/pane.sh" "$program" "$work" "$@"
 }
 
 # write_machine_ini C-FOLDER: drive C on the folder, the three printers as

@@ -105,14 +105,21 @@ TEST_P(FileSizeTest, RawPrintGivesExactlyTheLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FileSizeTest,
-    ::testing::Values(SizeCase{"Empty", "", {}}, SizeCase{"OneByte", "x", {}},
-                      SizeCase{"TwoBytes", "ab", {"ab"}},
-                      SizeCase{"TwoBytesLineEnd", "\r\n", {"", ""}},
-                      SizeCase{"Bytes4095", Lines4092() + "abc", Then(Lines4092Read(), {"abc"})},
-                      SizeCase{"Bytes4096EndingWithCrLf", Lines4092() + "ab\r\n",
-                               Then(Lines4092Read(), {"ab", ""})},
-                      SizeCase{"Bytes4097", Lines4092() + "abc\r\n",
-                               Then(Lines4092Read(), {"abc", ""})}),
+    ::testing::Values(
+        SizeCase{"Empty", "", {}},
+        // A text of one character opens and prints it.
+        SizeCase{"OneByte", "x", {"x"}}, SizeCase{"OneLineEnd", "\n", {"", ""}},
+        SizeCase{"TwoBytes", "ab", {"ab"}}, SizeCase{"TwoBytesLineEnd", "\r\n", {"", ""}},
+        SizeCase{"Bytes4095", Lines4092() + "abc", Then(Lines4092Read(), {"abc"})},
+        SizeCase{"Bytes4096EndingWithCrLf", Lines4092() + "ab\r\n",
+                 Then(Lines4092Read(), {"ab", ""})},
+        // Without a line end at the end of a block, the text
+        // ends with its last line: no blank line after it.
+        SizeCase{"Bytes4096WithoutLineEnd", Lines4092() + "abcd", Then(Lines4092Read(), {"abcd"})},
+        SizeCase{"Bytes8192WithoutLineEnd", Lines4092() + std::string(4100, 'q'),
+                 // six reads of 600 bytes, then the last 500
+                 Then(Lines4092Read(), std::vector<std::string>(7, std::string(255, 'q')))},
+        SizeCase{"Bytes4097", Lines4092() + "abc\r\n", Then(Lines4092Read(), {"abc", ""})}),
     [](const auto& test_info) { return std::string(test_info.param.name); });
 
 std::vector<std::string> NumberedLines(int count) {

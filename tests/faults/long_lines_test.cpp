@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "faults_fixture.h"
+#include "settings/print_settings.h"
 
 namespace faults {
 namespace {
@@ -44,6 +45,38 @@ TEST_F(WholeProgramTest, LinesWiderThanThePaperAreMarked) {
     if (row == 5) continue;  // the sheet label lies over the frame there
     EXPECT_EQ(scripted::CharAt(79, row), marked[i] ? mark : frame) << ScreenText();
     EXPECT_EQ(scripted::AttributeAt(79, row), scripted::AttributeAt(1, row));  // the frame's colour
+  }
+}
+
+// A tab is as wide as it prints: expanded from the line's start when the
+// printer is controlled, the printer's own stops (the margin counted) in the
+// mode without printer control.
+TEST_F(WholeProgramTest, TabsCountAsTheyPrint) {
+  // 5 + 8 + 67 = 80 columns composed; 8 + 72 = 80 raw.
+  const std::string composed_fit = "\t" + std::string(67, 'a');
+  const std::string raw_fit = "\t" + std::string(72, 'a');
+  struct Case {
+    const char* keys;  // from "Шрифт" after the file's choice
+    int font;
+    std::vector<bool> marked;
+  };
+  for (const Case& c : {Case{kMarginFiveAndPrint, 2, {false, true, true, false, true}},
+                        Case{"<Enter><Up><Enter><Down><Enter>5<Enter><Left><Enter>",
+                             1,
+                             {false, false, false, false, true}}}) {
+    SCOPED_TRACE(c.keys);
+    StartMachine();
+    WriteFile("T.TXT", composed_fit + "\r\n" + composed_fit + "b\r\n" + raw_fit + "\r\n" +
+                           "the sheet label's row\r\n" + raw_fit + "b\r\n");
+    ASSERT_EQ(RunProgramWith(std::string(kChooseFirstFile) + c.keys), scripted::kScriptExhausted);
+    EXPECT_EQ(PrintSettings.Font, c.font);
+    EXPECT_EQ(PrintSettings.LeftMargin, 5);
+    const std::uint8_t mark = platform::Utf8ToCp866("►")[0];
+    for (std::size_t i = 0; i < c.marked.size(); ++i) {
+      if (i == 3) continue;  // row 5, under the sheet label
+      EXPECT_EQ(scripted::CharAt(79, static_cast<int>(i) + 2) == mark, c.marked[i]) << i << "\n"
+                                                                                    << ScreenText();
+    }
   }
 }
 

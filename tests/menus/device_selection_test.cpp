@@ -77,9 +77,21 @@ TEST_F(DeviceSelectionTest, MovingWrapsAndShowsEachDevicesFile) {
   }
 }
 
-TEST_F(DeviceSelectionTest, FreeDeviceTakesCapitalLettersOnly) {
-  // Caps Lock is forced on: "d" arrives as "D", Shift+D as "d" (ignored).
-  // The same letter again keeps the entry's file.
+TEST_F(DeviceSelectionTest, FreeDeviceTakesALetterInEitherCase) {
+  // Caps Lock is forced on: "e" arrives as "E", Shift+E as "e", which is
+  // taken as well (a terminal cannot tell Shift from Caps Lock); a Cyrillic
+  // letter comes as the Latin letter of its key.
+  for (const char* keys : {"e", "E", "у", "У"}) {
+    SCOPED_TRACE(keys);
+    Start(std::string("<Up><Enter><Left>") + keys);
+    ASSERT_EQ(RunMenu(), scripted::kScriptExhausted);
+    EXPECT_EQ(DeviceTable[4].Drive, "E:");
+    EXPECT_EQ(Cells(5, 71, 2), "E:");
+  }
+}
+
+TEST_F(DeviceSelectionTest, FreeDeviceKeepsItsFileForTheSameLetter) {
+  // The same letter again, in either case, keeps the entry's file.
   Start("<Up><Enter><Left>dDd");
   ASSERT_EQ(RunMenu(), scripted::kScriptExhausted);
   EXPECT_EQ(DeviceTable[4].Drive, "D:");

@@ -40,7 +40,9 @@ TEST(MachineConfigTest, AFullFile) {
       "LPT1 = device:/dev/usb/lp0\n"
       "lpt3 = command:lp -d office#2 -o raw\n"
       "[screen]\r\n"
-      "adapter = mono\r\n";
+      "adapter = mono\r\n"
+      "[text]\n"
+      "encoding = KOI8-R\n";
   MachineConfig config;
   std::string error;
   ASSERT_TRUE(ParseMachineConfig(text, "machine.ini", config, error)) << error;
@@ -53,6 +55,25 @@ TEST(MachineConfigTest, AFullFile) {
   EXPECT_EQ(config.printer_specs[1], "file:~/lpt2.prn");  // not given: the default
   EXPECT_EQ(config.printer_specs[2], "command:lp -d office#2 -o raw");
   EXPECT_EQ(config.adapter, Adapter::kMono);
+  EXPECT_EQ(config.text_encoding, text::Encoding::kKoi8r);
+}
+
+TEST(MachineConfigTest, TextEncodingIsRecognisedUnlessForced) {
+  const std::pair<const char*, std::optional<text::Encoding>> cases[] = {
+      {"", std::nullopt},
+      {"[text]\nencoding = auto\n", std::nullopt},
+      {"[text]\nencoding = cp866\n", text::Encoding::kCp866},
+      {"[text]\nencoding = UTF-8\n", text::Encoding::kUtf8},
+      {"[text]\nencoding = windows-1251\n", text::Encoding::kWindows1251},
+      {"[text]\nencoding = koi8-r\n", text::Encoding::kKoi8r},
+  };
+  for (const auto& [text, encoding] : cases) {
+    SCOPED_TRACE(text);
+    MachineConfig config;
+    std::string error;
+    ASSERT_TRUE(ParseMachineConfig(text, "m.ini", config, error)) << error;
+    EXPECT_EQ(config.text_encoding, encoding);
+  }
 }
 
 TEST(MachineConfigTest, MalformedLinesNameTheFileAndTheLine) {
@@ -87,6 +108,9 @@ TEST(MachineConfigTest, MalformedLinesNameTheFileAndTheLine) {
       {"[printers]\nLPT2.carriage = 7.9\n", "m.ini:2:", "from 8 to 13.6"},
       {"[printers]\nLPT2.carriage = 10\nLPT2.carriage = 10\n", "m.ini:3:", "twice"},
       {"[printers]\nLPT2.width = 10\n", "m.ini:2:", "LPTn.carriage"},
+      {"[text]\nencoding = latin-1\n", "m.ini:2:", "not auto, cp866, utf-8"},
+      {"[text]\nencoding = utf8\n", "m.ini:2:", "not auto, cp866, utf-8"},
+      {"[text]\ncharset = utf-8\n", "m.ini:2:", "unknown setting"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/dos/dos_errors.h"
+#include "platform/machine.h"
 #include "tests/platform/dos_test_folder.h"
 
 namespace platform::testing {
@@ -133,6 +135,91 @@ TEST_F(DosTest, HandlesRunOutAndComeBack) {
   Handle handle = kNoHandle;
   EXPECT_EQ(Open("a.txt", handle), 0);
   EXPECT_EQ(Close(handle), 0);
+}
+
+}  // namespace
+}  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+using namespace platform::dos;
+
+std::string ReadWhole(Handle handle) {
+  std::uint64_t size = 0;
+  EXPECT_EQ(FileSize(handle, size), 0);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 16);
+  std::size_t got = 0;
+  EXPECT_EQ(Seek(handle, 0), 0);
+  EXPECT_EQ(Read(handle, bytes, got), 0);
+  EXPECT_EQ(got, size);
+  return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(got));
+}
+
+int OpenDescriptors() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
+
+TEST_F(DosTest, TextFilesReadAsCodePage866) {
+  // "Привет, мир…" in UTF-8 with a byte-order mark and in code page 866.
+  c_.WriteFile("utf8.txt",
+               "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, "
+               "\xD0\xBC\xD0\xB8\xD1\x80\xE2\x80\xA6\r\n");
+  const std::string cp866 = "\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0...\r\n";
+  c_.WriteFile("cp866.txt", cp866);
+  int calls = 0;
+  const auto count_calls = [&calls] { ++calls; };
+
+  Handle handle = kNoHandle;
+  ASSERT_EQ(OpenText("cp866.txt", handle, count_calls), 0);
+  EXPECT_EQ(ReadWhole(handle), cp866);
+  EXPECT_EQ(calls, 0);  // nothing to convert
+  Close(handle);
+  EXPECT_TRUE(TextSummaries().empty());
+
+  const int descriptors = OpenDescriptors();
+  ASSERT_EQ(OpenText("utf8.txt", handle, count_calls), 0);
+  EXPECT_EQ(ReadWhole(handle), cp866);
+  EXPECT_EQ(calls, 1);  // before converting; again only after a megabyte
+  // The converted text has no name in any folder, and goes with the handle.
+  EXPECT_EQ(OpenDescriptors(), descriptors + 1);
+  Close(handle);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_EQ(TextSummaries(),
+            (std::vector<std::string>{"verstak: " + c_ / "utf8.txt" +
+                                      " was read as UTF-8; every character had a code page 866 "
+                                      "equivalent"}));
+}
+
+TEST_F(DosTest, TheMachineCanForceTheEncodingOfTexts) {
+  c_.WriteFile("koi8.txt", "\xE4\xC1 \x80\x98");  // "Да ─≤": code page 866 lacks "≤"
+  SetTextEncoding(text::Encoding::kKoi8r);
+  Handle handle = kNoHandle;
+  ASSERT_EQ(OpenText("koi8.txt", handle, nullptr), 0);
+  EXPECT_EQ(ReadWhole(handle), "\x84\xA0 \xC4?");  // "Да ─?"
+  Close(handle);
+  // Opened twice, named once.
+  ASSERT_EQ(OpenText("koi8.txt", handle, nullptr), 0);
+  Close(handle);
+  EXPECT_EQ(TextSummaries(),
+            (std::vector<std::string>{"verstak: " + c_ / "koi8.txt" +
+                                      " was read as KOI8-R; 1 character with no code page 866 "
+                                      "equivalent became \"?\""}));
+
+  SetTextEncoding(text::Encoding::kCp866);
+  c_.WriteFile("utf8.txt", "\xD0\x94\xD0\xB0");
+  ASSERT_EQ(OpenText("utf8.txt", handle, nullptr), 0);
+  EXPECT_EQ(ReadWhole(handle), "\xD0\x94\xD0\xB0");  // taken as it is
+  Close(handle);
+}
+
+TEST_F(DosTest, TextFilesOpenOnlyWhereFilesOpen) {
+  c_.MakeFolder("folder");
+  Handle handle = kNoHandle;
+  EXPECT_EQ(OpenText("missing.txt", handle, nullptr), kFileNotFound);
+  EXPECT_EQ(OpenText("folder", handle, nullptr), kAccessDenied);
+  EXPECT_EQ(handle, kNoHandle);
 }
 
 }  // namespace

@@ -87,8 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ReadLinesTest,
     ::testing::Values(
         ReadCase{"ThreeLetters", "abc", {"abc"}}, ReadCase{"EndsWithCrLf", "abc\r\n", {"abc", ""}},
-        // A CR or LF takes the next byte with it, whatever it is.
-        ReadCase{"LoneLineEndsTakeTwoBytes", "a\nb\rcd", {"a", "", "d"}},
+        // CR LF and LF CR are one line end each; a lone CR or LF is one by
+        // itself, so that two of them have an empty line between.
+        ReadCase{"LoneLineEnds", "a\nb\rcd", {"a", "b", "cd"}},
+        ReadCase{"LfLfAndCrCrHoldAnEmptyLine", "a\n\nb\r\rc", {"a", "", "b", "", "c"}},
+        ReadCase{"PairsInEitherOrder",
+                 "a\r\nb\n\rc\r\n\r\nd\n\r\n\re",
+                 {"a", "b", "c", "", "d", "", "e"}},
+        ReadCase{"PairAfterALoneEnd", "a\r\r\nb\n\n\rc", {"a", "", "b", "", "c"}},
+        ReadCase{"EndsWithLoneLf", "abc\n", {"abc", ""}},
         ReadCase{"ExactlySixHundredThenEmpty",
                  std::string(600, 'y') + "\r\nz",
                  {std::string(255, 'y'), "", "z"}},
@@ -104,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(4200, '\n') + "z",
                  Then({"a\x1A"
                        "b"},
-                      Then(std::vector<std::string>(2100, ""), {"z"}))},
+                      Then(std::vector<std::string>(4200, ""), {"z"}))},
         ReadCase{"CrLfInsideTheFirstBlock", Lines4000() + std::string(94, 'q') + "\r\nnext\r\nlast",
                  Then(Lines4000Read(), {std::string(94, 'q'), "next", "last"})},
         ReadCase{"CrLfAcrossTheBlockBoundary",
@@ -112,6 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
                  Then(Lines4000Read(), {std::string(95, 'q'), "next", "last"})},
         ReadCase{"CrLfInTheSecondBlock", Lines4000() + std::string(96, 'q') + "\r\nnext\r\nlast",
                  Then(Lines4000Read(), {std::string(96, 'q'), "next", "last"})},
+        // A lone line end as the block's last byte, with the next block
+        // starting with a text byte or a line end of the other kind.
+        ReadCase{"LoneLfAtTheBlockEnd", Lines4000() + std::string(95, 'q') + "\nnext",
+                 Then(Lines4000Read(), {std::string(95, 'q'), "next"})},
+        ReadCase{"LfCrAcrossTheBlockBoundary", Lines4000() + std::string(95, 'q') + "\n\rnext",
+                 Then(Lines4000Read(), {std::string(95, 'q'), "next"})},
+        ReadCase{"LfLfAcrossTheBlockBoundary", Lines4000() + std::string(95, 'q') + "\n\nnext",
+                 Then(Lines4000Read(), {std::string(95, 'q'), "", "next"})},
         // 166 reads of 600 bytes, then 400 and the line end.
         ReadCase{"LineOfAHundredThousandBytes", std::string(100000, 'a') + "\r\nz",
                  Then(std::vector<std::string>(167, std::string(255, 'a')), {"z"})},
@@ -119,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         // its text, and only the next read finds the end.
         ReadCase{"FileOf4096EndingWithCrLf", Lines4000() + std::string(94, 'q') + "\r\n",
                  Then(Lines4000Read(), {std::string(94, 'q'), ""})},
-        // 8192 bytes without a line end: thirteen reads of 600, one of 392
-        // that runs into the file's end, then the end.
+        // 8192 bytes without a line end: thirteen reads of 600, and one of
+        // 392 that runs into the file's end and finds the end with it.
         ReadCase{"TwoBlocksWithoutLineEnds", Letters(8192),
                  Then(
                      [] {
@@ -128,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (int i = 0; i < 13; ++i) lines.push_back(Letters(255, i * 600));
                        return lines;
                      }(),
-                     {Letters(255, 7800), ""})}),
+                     {Letters(255, 7800)})}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct PageCase {
@@ -157,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PageCase{"ThreeLetters", "abc", {{"abc", B}}},
         PageCase{"EmptyLinesShowAsBlanks", "a\r\n\r\nb\r\n", {{"a", " ", "b", " ", B}}},
+        PageCase{"LfTextAsCrLfText", "a\n\nb\n", {{"a", " ", "b", " ", B}}},
+        PageCase{"BreakAfterALoneLineEnd", "a\n+b\rc\r\fd", {{"a"}, {" b", "c"}, {" d", B}}},
         PageCase{"BreakOnTheFirstLineIsABlank", "+abc\r\n\fdef", {{" abc"}, {" def", B}}},
         PageCase{"PlusOnTheSecondLineOfTheFile", "a\r\n+b\r\nc", {{"a"}, {" b", "c", B}}},
         PageCase{"FormFeedLaterOnThePage", "a\r\nb\r\n\fc", {{"a", "b"}, {" c", B}}},
@@ -389,16 +406,46 @@ TEST_F(ReaderTest, UnopenableEntriesShowTheBox) {
   EXPECT_EQ(TextReader.TextFile, platform::dos::kNoHandle);
 }
 
-TEST_F(ReaderTest, FilesUnderTwoBytesAreRefusedSilently) {
-  for (const std::string& text : {std::string(), std::string("x")}) {
-    StartMachine("");  // no key is asked for
-    WriteFile("SMALL.TXT", text);
-    ASSERT_EQ(Open("SMALL.TXT"), 0);
-    EXPECT_EQ(RunFlags.AbortFlag, 1);
-    EXPECT_EQ(FileName, "SMALL.TXT");
-    EXPECT_EQ(TextReader.TextFile, platform::dos::kNoHandle);
-    EXPECT_EQ(scripted::ScreenRow(11), std::string(80, ' '));
-  }
+TEST_F(ReaderTest, AnEmptyFileIsRefusedSilently) {
+  StartMachine("");  // no key is asked for
+  WriteFile("SMALL.TXT", "");
+  ASSERT_EQ(Open("SMALL.TXT"), 0);
+  EXPECT_EQ(RunFlags.AbortFlag, 1);
+  EXPECT_EQ(FileName, "SMALL.TXT");
+  EXPECT_EQ(TextReader.TextFile, platform::dos::kNoHandle);
+  EXPECT_EQ(scripted::ScreenRow(11), std::string(80, ' '));
+}
+
+TEST_F(ReaderTest, AFileOfOneByteIsItsOneCharacter) {
+  WriteFile("ONE.TXT", "x");
+  ASSERT_EQ(Open("ONE.TXT"), 0);
+  EXPECT_EQ(RunFlags.AbortFlag, 0);
+  EXPECT_EQ(PageText(1), (std::vector<std::string>{"x", B}));
+}
+
+TEST_F(ReaderTest, ATextInAnotherEncodingIsConvertedWithTheWaitMessage) {
+  // "Съешь ещё" in UTF-8, LF line ends; the message stays until the view
+  // clears the screen.
+  std::string text;
+  for (int i = 0; i < 28; ++i)
+    text += "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C \xD0\xB5\xD1\x89\xD1\x91\n";
+  WriteFile("UTF8.TXT", text);
+  ASSERT_EQ(Open("UTF8.TXT", 5), 0);
+  EXPECT_EQ(
+      scripted::ScreenRow(12),
+      std::string(22, ' ') + "П О Д О Ж Д И Т Е   Н Е М Н О Г О . . . " + std::string(18, ' '));
+  const std::string line = Cp("Съешь ещё");
+  EXPECT_EQ(PageText(1), std::vector<std::string>(5, line));
+  LoadPage(1);
+  SkipToPage(kSearchPageLimit);
+  EXPECT_EQ(PageText(TextReader.CurrentPage + 1),
+            (std::vector<std::string>{line, line, line, " ", B}));
+
+  // A text in code page 866 shows no message.
+  StartMachine("");
+  WriteFile("CP866.TXT", CrLfLines({line}));
+  ASSERT_EQ(Open("CP866.TXT", 5), 0);
+  EXPECT_EQ(scripted::ScreenRow(12), std::string(80, ' '));
 }
 
 TEST_F(ReaderTest, OpeningStartsAFreshIndex) {
@@ -479,8 +526,8 @@ TEST_F(SearchAgreementTest, OverManyBlocks) {
     std::string line(next(kind == 0 ? 590 : 90), 'x');
     if (!line.empty() && kind == 1) line[0] = '+';
     if (!line.empty() && kind == 2) line[0] = '\f';
-    static const char* const kEnds[] = {"\r\n", "\n\n", "\r\r", "\n\r"};
-    text += line + kEnds[next(4)];
+    static const char* const kEnds[] = {"\r\n", "\n\n", "\r\r", "\n\r", "\n", "\r"};
+    text += line + kEnds[next(6)];
   }
   text += "last";
   WriteFile("T.TXT", text);
@@ -493,7 +540,8 @@ TEST_F(SearchAgreementTest, OverManyBlocks) {
 // every offset around the stretches' edges and the block's end, of every
 // kind, followed by a line that opens a sheet.
 TEST_F(SearchAgreementTest, ForLineEndsAtEveryBorderOffset) {
-  static const char* const kEnds[] = {"\r\n", "\n\n", "\r\r", "\nx"};
+  static const char* const kEnds[] = {"\r\n", "\n\r", "\n\n", "\r\r",   "\nx",
+                                      "\rx",  "\n+",  "\r\f", "\r\n\r", "\n\r\n"};
   std::vector<std::size_t> offsets;
   for (std::size_t at = 60; at <= 68; ++at) offsets.push_back(at);
   for (std::size_t at = 4086; at <= 4100; ++at) offsets.push_back(at);
