@@ -32,7 +32,7 @@ echo "== building (Release) in $build" >&2
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERSTAK_TESTS=OFF -DVERSTAK_BENCHMARKS=ON \
   >/dev/null
 cmake --build "$build" -j"$(nproc)" --target verstak bench_compose bench_reader bench_page_rss \
-  bench_make_text bench_vprinter >/dev/null
+  bench_make_text bench_vprinter bench_print_time >/dev/null
 b="$build/bench"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/verstak-bench-XXXXXX")
@@ -64,6 +64,9 @@ pages=$(enscript -q -X koi8 --no-header -L 63 -f Courier10 -p - "$work/ref.koi" 
 ref_bytes=$(stat -c %s "$work/ref.prn")
 echo "{\"ms_per_sheet\": $((best / pages / 1000000)).$(printf '%03d' $((best / pages % 1000000 / 1000))), \"bytes_per_sheet\": $((ref_bytes / pages)), \"pages\": $pages}" \
   >"$results/reference.json"
+echo "== estimated printing time a sheet on a 9-pin FX (the virtual printer's model)" >&2
+"$b/bench_print_time" --stream "$work/ref.prn" "$pages" >"$results/print_time_reference.json"
+"$b/bench_print_time" 3 >"$results/print_time.jsonl"
 rm -f "$work/ref.prn"
 
 echo "== the \"+\" search on 200 MB against wc -l" >&2

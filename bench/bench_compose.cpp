@@ -65,8 +65,9 @@ void PrintSheet(int sheet) {
   PrintString(std::string(1, '\f'));
 }
 
-// Font 2 fast .. 5 handwritten; FontVariant 1..4 = 17, 12, 10, 5 characters
-// per inch, single strike.
+// Font 2 fast .. 5 handwritten; FontVariant 1..4 = the menu's standard,
+// dense, small and large sizes: 10, 12, 17 and 5 characters per inch, single
+// strike.
 void ComposeSheets(benchmark::State& state, int printer_type, int font, int variant) {
   Lines();
   std::uint64_t count = 0;
@@ -81,7 +82,7 @@ void ComposeSheets(benchmark::State& state, int printer_type, int font, int vari
 }
 
 constexpr const char* kFontNames[] = {"", "", "fast", "beautiful", "typewriter", "handwritten"};
-constexpr const char* kSizeNames[] = {"", "17cpi", "12cpi", "10cpi", "5cpi"};
+constexpr const char* kSizeNames[] = {"", "10cpi", "12cpi", "17cpi", "5cpi"};
 
 // The graphic fonts take far longer per sheet than the fast font's text
 // path; fewer sheets keep the whole run short, and the figures are per sheet.

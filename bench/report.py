@@ -3,7 +3,8 @@
 
 Usage: report.py RESULTS-FOLDER
 Reads compose.json, reader.json, vprinter.json (Google Benchmark JSON),
-reference.json, wc.json, rss.txt, less.json and pty.json; prints a Markdown
+reference.json, print_time_reference.json, print_time.jsonl, wc.json,
+rss.txt, less.json and pty.json; prints a Markdown
 table: figure, ours, reference, ratio, goal, met.
 """
 import json
@@ -63,6 +64,22 @@ def main():
             row("printer bytes a sheet, %s %s" % (font, size), "%.0f B" % b["bytes_per_sheet"],
                 ref_bytes_text, "1/%.1f" % (1 / share), "<= 1/%d" % round(1 / goal),
                 share <= goal)
+
+    ref_time = load(folder, "print_time_reference.json")["seconds_per_sheet"]
+    with open(os.path.join(folder, "print_time.jsonl"), encoding="utf-8") as f:
+        print_time = {r["name"]: r["seconds_per_sheet"] for r in map(json.loads, f)}
+    ref_time_text = "%.0f s (enscript + gs eps9high)" % ref_time
+    for name, seconds in print_time.items():
+        font, size = name.split("/")
+        text_path = font == "fast"
+        if not text_path and size != "10cpi":
+            continue
+        goal = 1 / 10 if text_path else 1 / 2
+        share = seconds / ref_time
+        row("estimated printing time a sheet on a 9-pin FX, %s %s%s"
+            % (font, size, " (text path)" if text_path else ""),
+            "%.0f s" % seconds, ref_time_text, "1/%.1f" % (1 / share),
+            "<= 1/%d" % round(1 / goal), share <= goal)
 
     reader = by_name(load(folder, "reader.json"))["BM_SkipToLastSheet"]
     wc = load(folder, "wc.json")

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::uint8_t kEsc = 27;
 constexpr int kPinPitchRows = 3;  // rows of 1/216 inch between two pins
+// Emphasized prints each dot again one dot position of the character matrix
+// to the right: 1/120 inch, the matrix column at pica.
+constexpr int kEmphasisDots = 2;
 constexpr int kUntilNul = -2;
 constexpr int kUnknown = -1;
 
@@ -177,6 +180,7 @@ void FxInterpreter::Control(std::uint8_t code) {
       break;
     case 12:  // FF
       CarriageReturn();
+      stats_.time.feed_seconds += PrintTimeModel::FeedSeconds(kSheetHeightRows - head_y_);
       NextSheet();
       head_y_ = 0;
       break;
@@ -246,6 +250,7 @@ void FxInterpreter::RunCommand() {
       Feed216(p[0]);
       break;
     case 'j':
+      stats_.time.feed_seconds += PrintTimeModel::FeedSeconds(std::min<int>(head_y_, p[0]));
       head_y_ = std::max(0, head_y_ - p[0]);
       printed_here_ = false;
       break;
@@ -381,8 +386,8 @@ void FxInterpreter::Reset() {
 }
 
 int FxInterpreter::CellDots() const {
-  int dots = elite_ ? 20 : 24;              // 12 or 10 characters per inch
-  if (condensed_) dots = elite_ ? 12 : 14;  // 20 or 17.1 characters per inch
+  int dots = elite_ ? 20 : 24;                     // 12 or 10 characters per inch
+  if (CondensedPrints()) dots = elite_ ? 12 : 14;  // 20 or 17.1 characters per inch
   if (double_width_ || double_width_line_) dots *= 2;
   return dots;
 }
@@ -411,11 +416,17 @@ void FxInterpreter::PrintCharacter(std::uint8_t code) {
   const CharacterMatrix& matrix = downloaded_set_ ? download_[code] : OwnCharacter(code);
   DrawMatrix(matrix, head_x_, cell);
   head_x_ += cell;
+  double per_second = PrintTimeModel::kCharactersPerSecond;
+  if (EmphasizedPrints()) per_second *= PrintTimeModel::kEmphasizedFactor;
+  if (double_width_ || double_width_line_) per_second *= PrintTimeModel::kDoubleWidthFactor;
+  stats_.time.text_seconds +=
+      (double_strike_ ? PrintTimeModel::kDoubleStrikePasses : 1.0) / per_second;
 }
 
 void FxInterpreter::DrawMatrix(const CharacterMatrix& matrix, int x, int cell_dots) {
   const int first_pin = matrix.upper_pins ? 0 : 1;
   const bool wide = double_width_ || double_width_line_;
+  const bool emphasized = EmphasizedPrints();
   std::uint8_t fired = 0;  // pins fired in the previous column
   for (int c = 0; c < 11; ++c) {
     const std::uint8_t column = matrix.columns[static_cast<std::size_t>(c)];
@@ -429,13 +440,15 @@ void FxInterpreter::DrawMatrix(const CharacterMatrix& matrix, int x, int cell_do
       if ((fire & (0x80 >> bit)) == 0) continue;
       const int row = head_y_ + (first_pin + bit) * kPinPitchRows;
       const int repeat = (wide ? 2 : 1);
+      // Double width prints each dot again one matrix column (of the
+      // narrow cell) to the right, emphasized once more 1/120 inch further.
       for (int r = 0; r < repeat; ++r) {
         const int dot_x = column_x + r * cell_dots / 24;
         Dot(dot_x, row);
-        if (emphasized_) Dot(dot_x + 1, row);
+        if (emphasized) Dot(dot_x + kEmphasisDots, row);
         if (double_strike_) {
           Dot(dot_x, row + 1);
-          if (emphasized_) Dot(dot_x + 1, row + 1);
+          if (emphasized) Dot(dot_x + kEmphasisDots, row + 1);
         }
       }
     }
@@ -461,6 +474,10 @@ void FxInterpreter::ImageColumn(std::uint8_t column) {
   if (x >= right_margin_x_) {
     ++stats_.clipped_columns;
   } else {
+    image_on_line_ = true;
+    stats_.time.image_seconds +=
+        1.0 / (image_mode_.dots_per_inch *
+               PrintTimeModel::ImageHeadSpeed(image_mode_.dots_per_inch, image_mode_.double_speed));
     std::uint8_t fire = column;
     if (image_mode_.double_speed) {
       const std::uint8_t neighbours = column & image_last_fired_;
@@ -509,6 +526,12 @@ void FxInterpreter::Dot(int x, int row) {
 }
 
 void FxInterpreter::CarriageReturn() {
+  if (image_on_line_) {  // bit images print left to right only: the head returns
+    stats_.time.return_seconds += std::max(0, head_x_ - left_margin_x_) /
+                                  static_cast<double>(kDotsPerInchX) /
+                                  PrintTimeModel::kReturnInchesPerSecond;
+    image_on_line_ = false;
+  }
   head_x_ = left_margin_x_;
   double_width_line_ = false;
   wrapped_line_ = false;
@@ -516,6 +539,7 @@ void FxInterpreter::CarriageReturn() {
 
 void FxInterpreter::Feed216(int n216) {
   if (n216 == 0) return;
+  stats_.time.feed_seconds += PrintTimeModel::FeedSeconds(n216);
   printed_here_ = false;
   head_y_ += n216;
   if (head_y_ >= kSheetHeightRows) {

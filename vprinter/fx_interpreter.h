@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "vprinter/print_time.h"
 #include "vprinter/sheet.h"
 
 namespace vprinter {
@@ -38,6 +39,7 @@ struct JobStats {
   std::uint64_t ignored_commands = 0;    // FX commands this model does not act on
   std::uint64_t clipped_columns = 0;     // columns beyond the print line (images, characters)
   std::uint64_t wrapped_characters = 0;  // text printed on a line of its own past a full one
+  PrintTime time;                        // estimated time on a 9-pin FX
 };
 
 // An 11-column character matrix as the FX downloads it.
@@ -94,6 +96,10 @@ class FxInterpreter {
   void Feed216(int n216);
   void NextSheet();
   int CellDots() const;
+  // The modes as the FX prints them: elite wins over emphasized, emphasized
+  // over condensed (elite condensed stays).
+  bool EmphasizedPrints() const { return emphasized_ && !elite_; }
+  bool CondensedPrints() const { return condensed_ && (elite_ || !emphasized_); }
   ImageMode ModeOfLetter(std::uint8_t letter) const;
 
   PrinterOptions options_;
@@ -105,8 +111,9 @@ class FxInterpreter {
   // Head and paper.
   int head_x_ = 0;
   int head_y_ = 0;
-  bool printed_here_ = false;  // dots printed since the last paper move
-  bool wrapped_line_ = false;  // the line was full, and the text goes on below
+  bool printed_here_ = false;   // dots printed since the last paper move
+  bool image_on_line_ = false;  // a bit image since the last carriage return
+  bool wrapped_line_ = false;   // the line was full, and the text goes on below
 
   // Modes (ESC "@" restores them).
   int line_spacing_n216_ = 36;

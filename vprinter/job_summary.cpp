@@ -29,6 +29,7 @@ std::string DescribeJob(const JobStats& stats, int sheets, bool neighbours_print
     text += ", " + Count(stats.wrapped_characters, "character", "characters") +
             " wrapped onto a new line";
   }
+  text += ", about " + FormatDuration(stats.time.Total()) + " of printing on a 9-pin FX";
   return text;
 }
 

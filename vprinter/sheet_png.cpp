@@ -86,33 +86,35 @@ bool Encode(PngFile& f, const InkImage& image) {
 
 }  // namespace
 
-bool WriteSheetPng(const Sheet& sheet, const std::string& path, double scale, std::string& error) {
+SheetInk RenderSheetInk(const Sheet& sheet, double scale) {
   scale = std::clamp(scale, kMinScale, kMaxScale);
-  const double pixels_per_inch = kDotsPerInchX * scale;
+  SheetInk ink;
+  ink.pixels_per_inch = kDotsPerInchX * scale;
   const int paper_width = sheet.paper_width();
-  const int width = static_cast<int>(std::lround(paper_width * scale));
-  const int height = static_cast<int>(
-      std::lround(static_cast<double>(kSheetHeightRows) / kDotsPerInchY * pixels_per_inch));
-  const int row_bytes = (width + 7) / 8;
+  ink.width = static_cast<int>(std::lround(paper_width * scale));
+  ink.height = static_cast<int>(
+      std::lround(static_cast<double>(kSheetHeightRows) / kDotsPerInchY * ink.pixels_per_inch));
+  ink.row_bytes = (ink.width + 7) / 8;
+  ink.bits.assign(static_cast<std::size_t>(ink.row_bytes) * ink.height, 0);
+  const int width = ink.width, height = ink.height, row_bytes = ink.row_bytes;
 
-  // Ink bits, bit 7 of a byte the leftmost pixel; inverted on output (1 = white).
-  std::vector<std::uint8_t> ink(static_cast<std::size_t>(row_bytes) * height, 0);
-  const std::vector<Span> disc = DiscSpans(pixels_per_inch);
+  const std::vector<Span> disc = DiscSpans(ink.pixels_per_inch);
   std::vector<int> pixel_x(static_cast<std::size_t>(sheet.words_per_row()) * 64);
   for (int x = 0; x < paper_width; ++x) {
     pixel_x[static_cast<std::size_t>(x)] = static_cast<int>((x + 0.5) * scale + 0.5);
   }
-  const double rows_to_pixels = pixels_per_inch / kDotsPerInchY;
+  // The centre of a dot lies half its diameter (1.5 rows) below its row's top.
+  const double rows_to_pixels = ink.pixels_per_inch / kDotsPerInchY;
   for (int y = sheet.top_row(); y <= sheet.bottom_row(); ++y) {
     const std::uint64_t* row = sheet.PaperRow(y);
-    const int py = static_cast<int>((y + 0.5) * rows_to_pixels + 0.5);
+    const int py = static_cast<int>((y + 1.5) * rows_to_pixels + 0.5);
     for (int w = 0; w < sheet.words_per_row(); ++w) {
       for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
         const int px = pixel_x[static_cast<std::size_t>(w * 64 + __builtin_ctzll(bits))];
         for (const Span& s : disc) {
           const int yy = py + s.dy;
           if (yy < 0 || yy >= height) continue;
-          std::uint8_t* out = ink.data() + static_cast<std::size_t>(yy) * row_bytes;
+          std::uint8_t* out = ink.bits.data() + static_cast<std::size_t>(yy) * row_bytes;
           const int from = std::max(0, px + s.dx_from), to = std::min(width - 1, px + s.dx_to);
           for (int xx = from; xx <= to; ++xx)
             out[xx >> 3] |= static_cast<std::uint8_t>(0x80 >> (xx & 7));
@@ -120,14 +122,18 @@ bool WriteSheetPng(const Sheet& sheet, const std::string& path, double scale, st
       }
     }
   }
+  return ink;
+}
 
+bool WriteSheetPng(const Sheet& sheet, const std::string& path, double scale, std::string& error) {
+  const SheetInk ink = RenderSheetInk(sheet, scale);
   PngFile f;
   f.file = std::fopen(path.c_str(), "wb");
   if (!f.file) {
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  const InkImage image{ink.data(), width, height, row_bytes, pixels_per_inch};
+  const InkImage image{ink.bits.data(), ink.width, ink.height, ink.row_bytes, ink.pixels_per_inch};
   if (!Encode(f, image)) {
     error = path + ": the image could not be written";
     return false;

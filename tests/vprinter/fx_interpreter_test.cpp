@@ -198,7 +198,7 @@ TEST(Characters, MasterSelectWidths) {
   }
 }
 
-TEST(Characters, EmphasizedRepeatsEachDotOneColumnRight) {
+TEST(Characters, EmphasizedRepeatsEachDotOneMatrixColumnRight) {
   const SheetProbe plain(reset + Codes({'I'}));
   const SheetProbe emphasized(reset + Codes({ESC, 'E', 'I'}));
   const int dots = plain.DotsIn(0, 30, 0, 30);
@@ -206,7 +206,7 @@ TEST(Characters, EmphasizedRepeatsEachDotOneColumnRight) {
   for (int y = 0; y <= 24; ++y) {
     for (int x = 0; x < 24; ++x) {
       if (plain.DotAt(x, y)) {
-        EXPECT_TRUE(emphasized.DotAt(x + 1, y)) << x << "," << y;
+        EXPECT_TRUE(emphasized.DotAt(x + 2, y)) << x << "," << y << ": 1/120 inch further";
       }
     }
   }

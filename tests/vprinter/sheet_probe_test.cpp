@@ -47,7 +47,7 @@ TEST(JobSummary, CountsEverything) {
   const SheetProbe probe(reset + BitImage('Z', Codes({0x80, 0x80})) + new_line + Codes({ESC, '~'}));
   EXPECT_EQ(vprinter::DescribeJob(probe.stats(), 1),
             "1 sheet, 1 line feed, 1 pass, 12 bytes, 1 neighbouring dot left out, "
-            "1 unknown command");
+            "1 unknown command, about 0.1 s of printing on a 9-pin FX");
 }
 
 }  // namespace
