@@ -33,10 +33,13 @@ constexpr const char* kUsage =
     "(~/.config/verstak/machine.ini); without one, C: is / and LPT1 is the virtual\n"
     "printer in ~/.local/share/verstak/printout. See verstak(1).\n";
 
-constexpr const char* kVersion = "verstak 1.0\n";
+// The version the main menu shows in its title.
+constexpr const char* kVersion = "verstak, Версия 2.0\n";
 
+// A message may quote what a file or a folder's name holds: its control
+// codes are shown, never sent to the terminal.
 void Complain(const std::string& message) {
-  std::fprintf(stderr, "verstak: %s\n", message.c_str());
+  std::fprintf(stderr, "verstak: %s\n", platform::EscapeControls(message).c_str());
 }
 
 }  // namespace
@@ -88,9 +91,12 @@ int main(int argc, char** argv) {
   platform::console::StopTerminalConsole();
   platform::FinishPrinterPorts();
   if (platform::LastExitWasRunTimeError()) std::fprintf(stderr, "Runtime error %d\n", code);
-  for (const auto& line : platform::TextSummaries()) std::fprintf(stderr, "%s\n", line.c_str());
+  // The lines name files, the configuration's paths and commands, shown as in
+  // the messages about the configuration itself.
+  for (const auto& line : platform::TextSummaries())
+    std::fprintf(stderr, "%s\n", platform::EscapeControls(line).c_str());
   for (const auto& line : platform::PrinterPortSummaries())
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", platform::EscapeControls(line).c_str());
   // A run ended by a termination signal ends the process by that signal too,
   // so that the parent sees the conventional status.
   if (const int signal_number = platform::console::PendingSignal()) {

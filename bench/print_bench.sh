@@ -86,7 +86,7 @@ trap private_cupsd_stop EXIT
 device=$work/device.prn
 : >"$device"
 chmod 666 "$device"
-private_cupsd_add_queue fx "file:$device" "$prefix/share/ppd/verstak/verstak-fx.ppd"
+private_cupsd_add_queue fx "file:$device" "$prefix/share/ppd/verstak/verstak.ppd"
 
 alone=""
 for _ in 1 2 3; do

@@ -1,10 +1,17 @@
-# cmake --install BUILD --prefix PREFIX: the programs, the virtual printer's
-# renderer, the manual pages, and the print service's filter and PPD.
+# cmake --install BUILD --prefix PREFIX: the programs and their manual pages,
+# and the print service's filter and PPD.
+# `cmake --build BUILD --target programs` builds every program a user runs
+# (./run.sh does); BUILD/programs.txt lists them, one a line.
 include(GNUInstallDirs)
 
-install(TARGETS verstak verstak-print verstak-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/docs/verstak.1 ${CMAKE_SOURCE_DIR}/docs/verstak-print.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(VERSTAK_INSTALLED_PROGRAMS verstak verstak-print verstak-render)
+install(TARGETS ${VERSTAK_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(program IN LISTS VERSTAK_INSTALLED_PROGRAMS)
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/docs/${program}.1)
+    message(FATAL_ERROR "docs/${program}.1 is missing: every installed program has its manual page")
+  endif()
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 # CUPS runs the filters of its ServerBin (/usr/lib/cups/filter on Debian,
 # whatever the libdir) and finds models below /usr/share/ppd and
@@ -16,4 +23,13 @@ set(VERSTAK_CUPS_FILTER_DIR "lib/cups/filter" CACHE STRING
 set(VERSTAK_CUPS_PPD_DIR "share/ppd/verstak" CACHE STRING
     "Where the PPD is installed (relative to the prefix, or absolute)")
 install(TARGETS verstak-cups-filter RUNTIME DESTINATION ${VERSTAK_CUPS_FILTER_DIR})
-install(FILES ${CMAKE_BINARY_DIR}/verstak-fx.ppd DESTINATION ${VERSTAK_CUPS_PPD_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/verstak.ppd DESTINATION ${VERSTAK_CUPS_PPD_DIR})
+
+set(verstak_programs ${VERSTAK_INSTALLED_PROGRAMS} verstak-cups-filter)
+if(TARGET verstak-screenshot)
+  list(APPEND verstak_programs verstak-screenshot)  # makes the README's pictures
+endif()
+add_custom_target(programs)
+add_dependencies(programs ${verstak_programs} verstak_ppd)
+list(JOIN verstak_programs "\n" verstak_program_lines)
+file(WRITE ${CMAKE_BINARY_DIR}/programs.txt "${verstak_program_lines}\n")

@@ -84,14 +84,19 @@ bool StopQuestion() {
   }
 }
 
-// Trailing blanks go; a line keeps at least one character.
-std::string WithoutTrailingBlanks(const std::string& line) {
+}  // namespace
+
+std::string PrintedText(const std::string& slot) {
+  // Without printer control the printer's own tab stops apply.
+  const std::string line = PrintSettings.Font == kFontNone ? slot : WithTabsExpanded(slot);
   if (line.size() <= 1) return line;
   const std::size_t last = line.find_last_not_of(' ');
   return line.substr(0, last == std::string::npos ? 1 : last + 1);
 }
 
-}  // namespace
+std::string PageNumberLine(std::int64_t number) {
+  return std::string(26, ' ') + "  - " + std::to_string(number) + " -";
+}
 
 PrintOutcome PrintPage() {
   if (PrintSettings.Font != kFontNone) AdvancePaper(kSheetStartAdvance_n216);
@@ -99,8 +104,7 @@ PrintOutcome PrintPage() {
   const std::int64_t number = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
   PageViewer.PrintedPageNumber = number;
   if (TextReader.NumberingActive && number != 1) {
-    PrintLine(PrintSettings.MarginText + std::string(26, ' ') + "  - " + std::to_string(number) +
-              " -");
+    PrintLine(PrintSettings.MarginText + PageNumberLine(number));
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
   }
 
@@ -108,9 +112,7 @@ PrintOutcome PrintPage() {
   for (int i = 1; i < TextReader.LineCount; ++i) {
     PrintString(PrintSettings.MarginText);
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
-    // Without printer control the printer's own tab stops apply.
-    PrintLine(WithoutTrailingBlanks(PrintSettings.Font == kFontNone ? slots[i]
-                                                                    : WithTabsExpanded(slots[i])));
+    PrintLine(PrintedText(slots[i]));
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
     if (platform::KeyPressed() && StopQuestion()) return PrintOutcome::kWait;
   }

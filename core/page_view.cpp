@@ -12,6 +12,7 @@
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "platform/program_state.h"
+#include "printer/line_width.h"
 #include "printer/printer_port.h"
 #include "reader/text_reader.h"
 #include "screen/number_editor.h"
@@ -40,6 +41,8 @@ constexpr ColourIndex kSearchCursorColour = 10;
 constexpr const char* kLegend =
     " PgDn,PgUp листание║+ поиск листа║F10 печ.листа║F2 печать до конца║Esc выход ";
 constexpr const char* kLastSheetBanner = "   П О С Л Е Д Н И Й   Л И С Т   ";
+// In the frame to the right of a line wider than the printer's line.
+constexpr const char* kTooLongMark = "►";
 
 // The key names inside the legend: column and width on row 1.
 struct LegendKey {
@@ -147,8 +150,9 @@ void DrawSheetLabel() {
   PageViewer.PrintedPageNumber = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
   const std::string label =
       platform::Utf8ToCp866(" Лист ") + RightAligned(PageViewer.PrintedPageNumber, 4);
-  // A number too long for the label's place moves the label left.
-  const int width = std::max<int>(11, static_cast<int>(label.size()));
+  // A number of five digits or more grows the label to the left; it always
+  // ends where a four-digit one does, one blank before the screen's edge.
+  const int width = std::max<int>(11, static_cast<int>(label.size()) + 1);
   WriteText(81 - width, 5, width, 1, label, kLabelColour);
   if (TextReader.EndOfText)
     WriteText(22, 24, 33, 1, platform::Utf8ToCp866(kLastSheetBanner), kWarningColour);
@@ -159,6 +163,14 @@ void DrawPage() {
   for (const LegendKey& key : kLegendKeys) PaintArea(key.column, 1, key.width, 1, kKeyNameColour);
 
   const std::string frame = platform::Utf8ToCp866("║");
+  const std::string too_long = platform::Utf8ToCp866(kTooLongMark);
+  // Widths as F10 would print the sheet now: from the font in force, the
+  // number line first when the sheet carries one.
+  PrintedWidths widths;
+  const int line_dots = PrintLineDots();
+  const std::int64_t number = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
+  if (TextReader.NumberingActive && number != 1)
+    widths.Measure("", PrintSettings.MarginText + PageNumberLine(number));
   const PageLineSlots& slots = *TextReader.PageLines;
   for (int i = 1; i <= kShownLines; ++i) {
     // The closing line stands right after the last line; a text line that
@@ -167,8 +179,10 @@ void DrawPage() {
       WriteText(1, i + 1, 80, 1, slots[i], kPageColour);
       break;
     }
+    const bool wider = i < TextReader.LineCount &&
+                       widths.Measure(PrintSettings.MarginText, PrintedText(slots[i])) > line_dots;
     WriteText(1, i + 1, 79, 1, frame + WithTabsExpanded(slots[i]), kPageColour);
-    WriteText(79, i + 1, 1, 1, frame, kPageColour);
+    WriteText(79, i + 1, 1, 1, wider ? too_long : frame, kPageColour);
   }
   DrawSheetLabel();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogs/help.h"
+#include "dialogs/settings_notes.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
@@ -81,6 +82,15 @@ constexpr std::array<Item, 13> kItemBelow = {
     Item::kGraphic, Item::kEpsonFx,     Item::kSnowHeading,
     Item{},         Item::kPortHeading, Item::kSnowOn,
     Item::kSnowOff};
+
+// The port the note under the box speaks of: the highlighted one, else the
+// one in force.
+int PortOfNote(Item item) {
+  if (item >= Item::kLpt1 && item <= Item::kLpt3) {
+    return static_cast<int>(Index(item) - Index(Item::kLpt1));
+  }
+  return PrintSettings.PrinterPort;
+}
 
 int HelpTopicOf(Item item) {
   if (item <= Item::kLpt3) return 111;
@@ -198,6 +208,7 @@ void SettingsScreen() {
       Paint(previous, IsHeading(item) ? 14 : 5);
     }
     Paint(item, 9);
+    ShowPortDestination(PortOfNote(item));
     if (!Screen.IsColour) {
       const ItemPlace& at = kItems[Index(item)];
       platform::SetCursor(at.cursor_column, at.cursor_row);
@@ -253,7 +264,7 @@ void SettingsScreen() {
     } else if (key == kF1) {
       ShowHelp(HelpTopicOf(item));
     } else if (key == kF9) {
-      SaveSettings();
+      ShowSaveResult(SaveSettings(), PortOfNote(item));
     } else if (key == kEsc) {
       platform::SetCursor(1, 1);
       RestoreScreen(image);

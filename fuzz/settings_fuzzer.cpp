@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckInRange(PrintSettings);
 
   const PrintSettingsState loaded = PrintSettings;
-  Run(SaveSettings);
+  Run([] { SaveSettings(); });
   platform::ResetProgramState();
   Run(LoadSettings);
   Check(SameSaved(PrintSettings, loaded));

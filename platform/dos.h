@@ -59,6 +59,11 @@ int Close(Handle handle);
 // replaced in one step, so a reader finds either the old file or the new one,
 // never a part of either.
 int Rename(const std::string& old_name, const std::string& new_name);
+// Deletes a file (int 21h, function 41h).
+int Delete(const std::string& name);
+// Where a file or folder named by a DOS path lies on the host, to tell the
+// user: UTF-8, the home folder shown as "~"; "" when no drive holds it.
+std::string HostPathForUser(const std::string& dos_path);
 // Number of Read and Seek calls since the start (tests count them).
 std::uint64_t ReadCalls();
 std::uint64_t SeekCalls();

@@ -54,6 +54,11 @@ class PrinterSink {
 
 enum class Adapter { kAuto, kColour, kMono };
 
+// The print line of a narrow carriage and the widest one a configuration may
+// name, in inches.
+inline constexpr double kNarrowCarriageInches = 8.0;
+inline constexpr double kWidestCarriageInches = 13.6;
+
 struct DriveMapping {
   char letter;
   std::string host_directory;
@@ -65,6 +70,8 @@ struct MachineConfig {
   // "virtual:DIR", "file:PATH", "device:PATH", "command:PROGRAM ARGS..."
   std::string printer_specs[3] = {"virtual:~/.local/share/verstak/printout", "file:~/lpt2.prn",
                                   "command:lp -d dotmatrix -o raw"};
+  // The print line of each port's printer in inches ([printers] LPTn.carriage).
+  double carriage_inches[3] = {kNarrowCarriageInches, kNarrowCarriageInches, kNarrowCarriageInches};
   Adapter adapter = Adapter::kAuto;
   // [text] encoding: the encoding of every text file, recognised when empty
   // ("auto").
@@ -78,6 +85,9 @@ struct MachineConfig {
 bool LoadMachineConfig(MachineConfig& config, std::string& error);
 bool ParseMachineConfig(const std::string& text, const std::string& file_name,
                         MachineConfig& config, std::string& error);
+// The text with control codes and bytes that are not UTF-8 as \xNN, so that
+// a message quoting a file cannot steer the terminal it is shown on.
+std::string EscapeControls(const std::string& text);
 
 // Machine state: everything below starts from nothing again after Reset.
 void ResetMachine();

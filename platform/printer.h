@@ -68,4 +68,17 @@ std::string DescribePrinterTrouble(const PrinterTrouble& trouble);
 // failed sink opens, or starts its program, anew).
 void RetryPrinter(int printer);
 
+// Where a port's bytes go, as the machine's configuration says, to tell the
+// user. `where` is UTF-8 with the home folder as "~": the folder of the
+// virtual printer's sheets, the file, the device, or the command line.
+enum class PrinterKind { kUnknown, kVirtual, kFile, kDevice, kCommand };
+struct PrinterDestination {
+  PrinterKind kind = PrinterKind::kUnknown;
+  std::string where;
+};
+PrinterDestination PrinterPortDestination(int printer);
+// The width of the printer's print line on the port, in inches (8 unless
+// the configuration names a wide carriage).
+double PrinterCarriageInches(int printer);
+
 }  // namespace platform

@@ -43,6 +43,9 @@ std::uint8_t AttributeAt(int column, int row);
 int BellCount();
 const std::vector<int>& Delays();  // every Delay in milliseconds, in order
                                    // (their sum is the machine's clock)
+// Called at every Delay, before the clock moves on (the screen shows then
+// what a person would see for that long); Start removes it.
+void OnDelay(std::function<void(int delay_ms)> watcher);
 int CursorColumn();
 int CursorRow();
 

@@ -158,10 +158,19 @@ std::string ProgramDirectory() {
   return backslash == std::string::npos ? std::string() : path.substr(0, backslash + 1);
 }
 
+std::string SettingsFilePath() {
+  const std::string directory = ProgramDirectory();
+  return directory.empty() ? std::string() : directory + kSettingsFileName;
+}
+
 void LoadSettings() {
   namespace dos = platform::dos;
+  // A program whose own folder is unknown has no settings file: the current
+  // folder is wherever the user happened to be.
+  const std::string path = SettingsFilePath();
+  if (path.empty()) return;
   dos::Handle handle = dos::kNoHandle;
-  if (dos::Open(ProgramDirectory() + kSettingsFileName, handle) != 0) return;
+  if (dos::Open(path, handle) != 0) return;
   SettingsRecord record{};
   std::size_t read_count = 0;
   const int read_error = dos::Read(handle, record, read_count);
@@ -170,19 +179,28 @@ void LoadSettings() {
   TakeRecord(record);
 }
 
-void SaveSettings() {
+bool SaveSettings() {
   namespace dos = platform::dos;
   const std::string directory = ProgramDirectory();
+  if (directory.empty()) return false;
   const std::string temp_name = directory + kSettingsTempName;
   dos::Handle handle = dos::kNoHandle;
-  if (dos::Create(temp_name, handle) != 0) return;
+  if (dos::Create(temp_name, handle) != 0) return false;
   const SettingsRecord record = BuildRecord();
   if (const int error = dos::Write(handle, record)) {
     dos::Close(handle);
+    dos::Delete(temp_name);
     platform::RunTimeError(error);
   }
-  if (const int error = dos::Close(handle)) platform::RunTimeError(error);
-  if (const int error = dos::Rename(temp_name, directory + kSettingsFileName)) {
+  if (const int error = dos::Close(handle)) {
+    dos::Delete(temp_name);
     platform::RunTimeError(error);
   }
+  // The name is taken by something that cannot be replaced (a folder): as
+  // when the file cannot be created, nothing is saved.
+  if (dos::Rename(temp_name, directory + kSettingsFileName) != 0) {
+    dos::Delete(temp_name);
+    return false;
+  }
+  return true;
 }

@@ -47,6 +47,11 @@ void FillLinesHint();
 int LinesAdviceFor(std::int16_t font, double interval);
 
 std::string ProgramDirectory();
+// ProgramDirectory followed by the settings file's name; "" when the
+// program's folder is unknown (then no settings are read or written).
+std::string SettingsFilePath();
 void LoadSettings();
-void SaveSettings();
+// True when the settings were written; a write that fails once the file has
+// been created ends the program with its error, leaving the old file whole.
+bool SaveSettings();
 void BuildMarginText();

@@ -94,8 +94,8 @@ bool OnOff(std::uint8_t n) {
 FxInterpreter::FxInterpreter(PrinterOptions options, SheetDone sheet_done)
     : options_(options),
       sheet_done_(std::move(sheet_done)),
-      sheet_(std::make_unique<Sheet>()),
-      next_sheet_(std::make_unique<Sheet>()) {
+      sheet_(std::make_unique<Sheet>(options_.carriage_dots)),
+      next_sheet_(std::make_unique<Sheet>(options_.carriage_dots)) {
   Reset();
 }
 
@@ -339,7 +339,7 @@ void FxInterpreter::RunCommand() {
       break;
     }
     case 'Q': {
-      const int x = std::min(p[0] * CellDots(), kCarriageWidthDots);
+      const int x = std::min(p[0] * CellDots(), options_.carriage_dots);
       if (x > left_margin_x_) right_margin_x_ = x;
       break;
     }
@@ -378,7 +378,8 @@ void FxInterpreter::Reset() {
   paper_out_sensor_ = true;
   downloaded_set_ = false;
   left_margin_x_ = 0;
-  right_margin_x_ = kCarriageWidthDots;
+  right_margin_x_ = options_.carriage_dots;
+  wrapped_line_ = false;
   image_letter_mode_ = {0, 1, 2, 3};
   download_.fill(CharacterMatrix{});
   head_x_ = 0;
@@ -409,7 +410,9 @@ void FxInterpreter::PrintCharacter(std::uint8_t code) {
     ++stats_.line_feeds;
     CarriageReturn();
     Feed216(line_spacing_n216_);
+    wrapped_line_ = true;
   }
+  if (wrapped_line_) ++stats_.wrapped_characters;
   const CharacterMatrix& matrix = downloaded_set_ ? download_[code] : OwnCharacter(code);
   DrawMatrix(matrix, head_x_, cell);
   head_x_ += cell;
@@ -531,6 +534,7 @@ void FxInterpreter::CarriageReturn() {
   }
   head_x_ = left_margin_x_;
   double_width_line_ = false;
+  wrapped_line_ = false;
 }
 
 void FxInterpreter::Feed216(int n216) {

@@ -24,18 +24,22 @@ struct PrinterOptions {
   // Print the dots the head could not fire in neighbouring columns (they are
   // counted either way, as a real head would leave them out).
   bool print_neighbours = false;
+  // The print line of the carriage, in 1/240 inch (8 inches; 13.6 for a wide
+  // carriage); the sheet is half an inch wider.
+  int carriage_dots = kCarriageWidthDots;
 };
 
 struct JobStats {
   std::uint64_t bytes = 0;
-  std::uint64_t sheets = 0;            // finished sheets (form feed or end of paper)
-  std::uint64_t line_feeds = 0;        // LF and VT
-  std::uint64_t passes = 0;            // head passes that printed dots
-  std::uint64_t neighbour_dots = 0;    // second dots in neighbouring columns
-  std::uint64_t unknown_commands = 0;  // ESC sequences the FX does not know
-  std::uint64_t ignored_commands = 0;  // FX commands this model does not act on
-  std::uint64_t clipped_columns = 0;   // columns beyond the print line (images, characters)
-  PrintTime time;                      // estimated time on a 9-pin FX
+  std::uint64_t sheets = 0;              // finished sheets (form feed or end of paper)
+  std::uint64_t line_feeds = 0;          // LF and VT
+  std::uint64_t passes = 0;              // head passes that printed dots
+  std::uint64_t neighbour_dots = 0;      // second dots in neighbouring columns
+  std::uint64_t unknown_commands = 0;    // ESC sequences the FX does not know
+  std::uint64_t ignored_commands = 0;    // FX commands this model does not act on
+  std::uint64_t clipped_columns = 0;     // columns beyond the print line (images, characters)
+  std::uint64_t wrapped_characters = 0;  // text printed on a line of its own past a full one
+  PrintTime time;                        // estimated time on a 9-pin FX
 };
 
 // An 11-column character matrix as the FX downloads it.
@@ -109,6 +113,7 @@ class FxInterpreter {
   int head_y_ = 0;
   bool printed_here_ = false;   // dots printed since the last paper move
   bool image_on_line_ = false;  // a bit image since the last carriage return
+  bool wrapped_line_ = false;   // the line was full, and the text goes on below
 
   // Modes (ESC "@" restores them).
   int line_spacing_n216_ = 36;

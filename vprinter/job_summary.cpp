@@ -25,6 +25,10 @@ std::string DescribeJob(const JobStats& stats, int sheets, bool neighbours_print
     text += ", " + Count(stats.clipped_columns, "bit-image column", "bit-image columns") +
             " beyond the print line";
   }
+  if (stats.wrapped_characters != 0) {
+    text += ", " + Count(stats.wrapped_characters, "character", "characters") +
+            " wrapped onto a new line";
+  }
   text += ", about " + FormatDuration(stats.time.Total()) + " of printing on a 9-pin FX";
   return text;
 }

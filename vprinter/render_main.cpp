@@ -1,6 +1,7 @@
 // verstak-render: prints a captured printer stream on the virtual printer and
 // writes the sheets as numbered PNG images.
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,10 +18,12 @@ namespace {
 constexpr char kUsage[] =
     "Usage: verstak-render [OPTIONS] FILE.prn OUTDIR\n"
     "Prints an Epson FX byte stream on the virtual 9-pin printer and writes each\n"
-    "sheet (8.5 x 12 inches) as OUTDIR/<name>-001.png, -002.png, ...\n"
+    "sheet (12 inches high) as OUTDIR/<name>-001.png, -002.png, ...\n"
     "\n"
     "Options:\n"
     "  --dpi-scale F        image scale, 1 = 240 pixels per inch (0.25 to 4)\n"
+    "  --carriage INCHES    the printer's print line, 8 (default) to 13.6 inches;\n"
+    "                       the sheet is half an inch wider\n"
     "  --print-neighbours   print the dots a real head leaves out in neighbouring\n"
     "                       columns (they are counted either way)\n"
     "  --name NAME          file names NAME-001.png ... (default: the stream's name)\n"
@@ -45,10 +48,17 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--print-neighbours") {
       options.print_neighbours = true;
-    } else if (arg == "--dpi-scale" || arg == "--name") {
+    } else if (arg == "--dpi-scale" || arg == "--name" || arg == "--carriage") {
       if (i + 1 >= argc) return Fail(arg + " needs a value");
       const std::string value = argv[++i];
-      if (arg == "--name") {
+      if (arg == "--carriage") {
+        char* end = nullptr;
+        const double inches = std::strtod(value.c_str(), &end);
+        if (end == value.c_str() || *end != '\0' || !(inches >= 8.0) || !(inches <= 13.6)) {
+          return Fail("--carriage takes a print line from 8 to 13.6 inches, not \"" + value + "\"");
+        }
+        options.carriage_dots = static_cast<int>(std::lround(inches * vprinter::kDotsPerInchX));
+      } else if (arg == "--name") {
         if (value.empty() || value.find('/') != std::string::npos) {
           return Fail("--name takes a file name without '/'");
         }

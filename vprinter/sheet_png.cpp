@@ -90,7 +90,8 @@ SheetInk RenderSheetInk(const Sheet& sheet, double scale) {
   scale = std::clamp(scale, kMinScale, kMaxScale);
   SheetInk ink;
   ink.pixels_per_inch = kDotsPerInchX * scale;
-  ink.width = static_cast<int>(std::lround(kPaperWidthDots * scale));
+  const int paper_width = sheet.paper_width();
+  ink.width = static_cast<int>(std::lround(paper_width * scale));
   ink.height = static_cast<int>(
       std::lround(static_cast<double>(kSheetHeightRows) / kDotsPerInchY * ink.pixels_per_inch));
   ink.row_bytes = (ink.width + 7) / 8;
@@ -98,8 +99,8 @@ SheetInk RenderSheetInk(const Sheet& sheet, double scale) {
   const int width = ink.width, height = ink.height, row_bytes = ink.row_bytes;
 
   const std::vector<Span> disc = DiscSpans(ink.pixels_per_inch);
-  std::vector<int> pixel_x(kPaperWidthDots);
-  for (int x = 0; x < kPaperWidthDots; ++x) {
+  std::vector<int> pixel_x(static_cast<std::size_t>(sheet.words_per_row()) * 64);
+  for (int x = 0; x < paper_width; ++x) {
     pixel_x[static_cast<std::size_t>(x)] = static_cast<int>((x + 0.5) * scale + 0.5);
   }
   // The centre of a dot lies half its diameter (1.5 rows) below its row's top.
@@ -107,7 +108,7 @@ SheetInk RenderSheetInk(const Sheet& sheet, double scale) {
   for (int y = sheet.top_row(); y <= sheet.bottom_row(); ++y) {
     const std::uint64_t* row = sheet.PaperRow(y);
     const int py = static_cast<int>((y + 1.5) * rows_to_pixels + 0.5);
-    for (int w = 0; w < Sheet::kWordsPerRow; ++w) {
+    for (int w = 0; w < sheet.words_per_row(); ++w) {
       for (std::uint64_t bits = row[w]; bits != 0; bits &= bits - 1) {
         const int px = pixel_x[static_cast<std::size_t>(w * 64 + __builtin_ctzll(bits))];
         for (const Span& s : disc) {

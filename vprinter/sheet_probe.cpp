@@ -74,7 +74,7 @@ std::optional<int> SheetProbe::LeftmostDot(int y_from, int y_to, int sheet) cons
   const Sheet& s = SheetAt(sheet);
   std::optional<int> best;
   for (int y = std::max(y_from, s.top_row()); y <= std::min(y_to, s.bottom_row()); ++y) {
-    for (int x = -kCarriageOffsetDots; x < kPaperWidthDots - kCarriageOffsetDots; ++x) {
+    for (int x = -kCarriageOffsetDots; x < s.paper_width() - kCarriageOffsetDots; ++x) {
       if (best && x >= *best) break;
       if (s.DotAt(x, y)) best = x;
     }
@@ -86,7 +86,7 @@ std::optional<int> SheetProbe::RightmostDot(int y_from, int y_to, int sheet) con
   const Sheet& s = SheetAt(sheet);
   std::optional<int> best;
   for (int y = std::max(y_from, s.top_row()); y <= std::min(y_to, s.bottom_row()); ++y) {
-    for (int x = kPaperWidthDots - kCarriageOffsetDots - 1; x >= -kCarriageOffsetDots; --x) {
+    for (int x = s.paper_width() - kCarriageOffsetDots - 1; x >= -kCarriageOffsetDots; --x) {
       if (best && x <= *best) break;
       if (s.DotAt(x, y)) best = x;
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/config/host_paths.h"
+#include "platform/printer.h"
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"
 #include "vprinter/sheet_png.h"
@@ -27,6 +29,14 @@ std::string TimeStamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;
+}
+
+// The printer on the port: its carriage as the machine's configuration says.
+PrinterOptions OptionsOf(int printer) {
+  PrinterOptions options;
+  options.carriage_dots =
+      static_cast<int>(std::lround(platform::PrinterCarriageInches(printer) * kDotsPerInchX));
+  return options;
 }
 
 std::string ThreeDigits(int number) {
@@ -46,7 +56,8 @@ class VirtualPrinterSink : public platform::PrinterSink {
   VirtualPrinterSink(std::string directory, int printer)
       : directory_(std::move(directory)),
         port_name_("LPT" + std::to_string(printer + 1)),
-        printer_({}, [this](const Sheet& sheet, int number) { WriteSheet(sheet, number); }) {}
+        printer_(OptionsOf(printer),
+                 [this](const Sheet& sheet, int number) { WriteSheet(sheet, number); }) {}
 
   ~VirtualPrinterSink() override { CloseRaw(); }
 

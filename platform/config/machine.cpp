@@ -29,8 +29,22 @@ std::string DosPathOfHost(const std::string& host_path) {
   return dos::DosPath(letter, components);
 }
 
-// The program's own path: the executable where its folder is on a drive and
-// can take the settings file, else a stand-in in the configuration folder.
+// The program's path in a host folder: through the drive that holds it, else
+// through a drive of its own that only this path names.
+std::string ProgramPathIn(const std::string& folder, const std::string& name) {
+  std::string dos_folder = DosPathOfHost(folder);
+  if (dos_folder.empty() || dos_folder.size() + name.size() + 1 > kMaxProgramPath) {
+    const char letter = dos::MountHiddenDrive(folder);
+    if (letter == 0) return "";
+    dos_folder = {letter, ':', '\\'};
+  }
+  return dos_folder + (dos_folder.ends_with('\\') ? "" : "\\") + name;
+}
+
+// The program's own path, whose folder holds the settings file: the
+// executable's where its folder is on a drive and can be written, else a
+// stand-in in the configuration folder, which the machine presents to the
+// program even when no drive holds it. Never the current folder.
 std::string FindProgramPath() {
   char exe[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -45,9 +59,7 @@ std::string FindProgramPath() {
   }
   const std::string folder = config::ConfigDirectory();
   if (!config::MakeDirectories(folder)) return "";
-  const std::string dos_folder = DosPathOfHost(folder);
-  if (dos_folder.empty() || dos_folder.size() > kMaxProgramPath) return "";
-  return dos_folder + (dos_folder.ends_with('\\') ? "" : "\\") + "verstak";
+  return ProgramPathIn(folder, "verstak");
 }
 
 void EnterStartDirectory(const MachineConfig& config) {
@@ -82,6 +94,11 @@ bool BootMachine(const MachineConfig& config, std::string& error) {
   EnterStartDirectory(config);
   SetProgramPath(FindProgramPath());
   SetTextEncoding(config.text_encoding);
+  for (int printer = 0; printer < 3; ++printer) {
+    MachineData.printer_specs[static_cast<std::size_t>(printer)] = config.printer_specs[printer];
+    MachineData.carriage_inches[static_cast<std::size_t>(printer)] =
+        config.carriage_inches[printer];
+  }
   for (int printer = 0; printer < 3; ++printer) {
     auto sink = MakeSink(config.printer_specs[printer], printer, error);
     if (!sink) {

@@ -1,12 +1,16 @@
 // The machine configuration file: [drives], [printers], [screen].
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/config/host_paths.h"
+#include "platform/cp866.h"
 #include "platform/machine.h"
 #include "platform/ports/sinks.h"
 
@@ -15,6 +19,8 @@ namespace {
 
 // The largest configuration file read; anything bigger is surely not one.
 constexpr std::size_t kMaxConfigBytes = 1 << 20;
+// A UTF-8 byte-order mark, which some editors write at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -42,6 +48,14 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// A printer's value as it is used: its kind, a colon, and what follows
+// trimmed ("file: ~/x.prn" is the file ~/x.prn).
+std::string NormalPrinterSpec(const std::string& value) {
+  const auto colon = value.find(':');
+  if (colon == std::string::npos) return value;
+  return Trim(value.substr(0, colon)) + ":" + Trim(value.substr(colon + 1));
+}
+
 bool ValidPrinterSpec(const std::string& spec, std::string& problem) {
   const auto colon = spec.find(':');
   const std::string kind = spec.substr(0, colon);
@@ -60,17 +74,56 @@ bool ValidPrinterSpec(const std::string& spec, std::string& problem) {
   return true;
 }
 
+// "13.6" as inches of a carriage, when it is a number in the range.
+bool ParseCarriage(const std::string& value, double& inches) {
+  const char* first = value.data();
+  const char* last = value.data() + value.size();
+  const auto [end, error] = std::from_chars(first, last, inches, std::chars_format::fixed);
+  return error == std::errc() && end == last && inches >= kNarrowCarriageInches &&
+         inches <= kWidestCarriageInches;
+}
+
+// 0 when the path is a folder, else why not (an errno value).
+int FolderError(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno;
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
 }  // namespace
+
+std::string EscapeControls(const std::string& text) {
+  std::string shown;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const auto ch = DecodeUtf8(text, pos);
+    // Control codes, C1 controls and bytes that are not UTF-8 could steer a
+    // terminal; they are shown as \xNN.
+    if (!ch || *ch < 0x20 || *ch == 0x7F || (*ch >= 0x80 && *ch < 0xA0)) {
+      for (std::size_t i = start; i < pos; ++i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
+        shown += hex;
+      }
+    } else {
+      shown.append(text, start, pos - start);
+    }
+  }
+  return shown;
+}
 
 bool ParseMachineConfig(const std::string& text, const std::string& file_name,
                         MachineConfig& config, std::string& error) {
   config = MachineConfig{};  // the built-in printers until the file names others
   std::vector<DriveMapping> drives;
+  bool printer_given[3] = {false, false, false};
+  bool carriage_given[3] = {false, false, false};
   std::string section;
   int line_number = 0;
-  std::size_t pos = 0;
+  std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   const auto fail = [&](const std::string& problem) {
-    error = file_name + ":" + std::to_string(line_number) + ": " + problem;
+    error = EscapeControls(file_name + ":" + std::to_string(line_number) + ": " + problem);
     return false;
   };
   while (pos < text.size()) {
@@ -79,6 +132,7 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
     const std::string raw = text.substr(pos, end - pos);
     pos = end + 1;
     ++line_number;
+    if (raw.find('\0') != std::string::npos) return fail("the line holds a NUL byte");
     const std::string line = Trim(WithoutComment(raw));
     if (line.empty()) continue;
     if (line.front() == '[') {
@@ -118,15 +172,36 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
         return fail("drive " + key + ": \"" + drive.host_directory +
                     "\" is not an absolute folder");
       }
+      // A removable drive's folder comes and goes with its medium; a fixed
+      // drive's must be there.
+      if (const int problem = drive.removable ? 0 : FolderError(drive.host_directory)) {
+        return fail("drive " + key + ": \"" + drive.host_directory +
+                    "\": " + std::strerror(problem));
+      }
       drives.push_back(drive);
     } else if (section == "printers") {
-      const std::string port = Lower(key);
-      if (port != "lpt1" && port != "lpt2" && port != "lpt3") {
-        return fail("unknown printer port \"" + key + "\" (LPT1, LPT2 or LPT3)");
+      const std::string name = Lower(key);
+      const std::string port = name.substr(0, 4);
+      const bool carriage = name.size() > 4;
+      if ((port != "lpt1" && port != "lpt2" && port != "lpt3") ||
+          (carriage && Trim(name.substr(4)) != ".carriage")) {
+        return fail("unknown printer setting \"" + key + "\" (LPT1, LPT2, LPT3 or LPTn.carriage)");
       }
+      const int printer = port[3] - '1';
+      if (carriage) {
+        if (carriage_given[printer]) return fail(key + " is given twice");
+        carriage_given[printer] = true;
+        if (!ParseCarriage(value, config.carriage_inches[printer])) {
+          return fail(key + ": \"" + value + "\" is not a print line in inches from 8 to 13.6");
+        }
+        continue;
+      }
+      if (printer_given[printer]) return fail("printer " + key + " is given twice");
+      printer_given[printer] = true;
+      const std::string spec = NormalPrinterSpec(value);
       std::string problem;
-      if (!ValidPrinterSpec(value, problem)) return fail(key + ": " + problem);
-      config.printer_specs[port[3] - '1'] = value;
+      if (!ValidPrinterSpec(spec, problem)) return fail(key + ": " + problem);
+      config.printer_specs[printer] = spec;
     } else if (section == "text") {
       if (Lower(key) != "encoding")
         return fail("unknown setting \"" + key + "\" in [text] (encoding)");
@@ -168,7 +243,8 @@ bool LoadMachineConfig(MachineConfig& config, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT && !named) return ParseMachineConfig("", "(built-in)", config, error);
-    error = path + ": cannot read the machine configuration: " + std::strerror(errno);
+    error =
+        EscapeControls(path + ": cannot read the machine configuration: " + std::strerror(errno));
     return false;
   }
   std::string text;
@@ -177,7 +253,8 @@ bool LoadMachineConfig(MachineConfig& config, std::string& error) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      error = path + ": cannot read the machine configuration: " + std::strerror(errno);
+      error =
+          EscapeControls(path + ": cannot read the machine configuration: " + std::strerror(errno));
       ::close(fd);
       return false;
     }
@@ -185,7 +262,7 @@ bool LoadMachineConfig(MachineConfig& config, std::string& error) {
     text.append(buffer, static_cast<std::size_t>(got));
     if (text.size() > kMaxConfigBytes) {
       ::close(fd);
-      error = path + ": too large for a machine configuration";
+      error = EscapeControls(path + ": too large for a machine configuration");
       return false;
     }
   }

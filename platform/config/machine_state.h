@@ -2,11 +2,13 @@
 // ended.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/machine.h"
 #include "platform/program.h"
 
 namespace platform {
@@ -15,6 +17,12 @@ struct MachineState {
   std::string program_path;               // DOS style, "" when unknown
   std::vector<std::uint8_t> environment;  // built from program_path
   bool last_exit_runtime_error = false;
+  // What the configuration says of each printer port: where its bytes go
+  // (the port's spec, "" when the machine was not booted from one) and how
+  // wide its printer's line is.
+  std::array<std::string, 3> printer_specs;
+  std::array<double, 3> carriage_inches = {kNarrowCarriageInches, kNarrowCarriageInches,
+                                           kNarrowCarriageInches};
   std::optional<StartFile> start_file;
 };
 extern MachineState MachineData;

@@ -43,6 +43,7 @@ class ScriptedFrontEnd : public console::FrontEnd {
     delays_ms.clear();
     clock_ms = 0;
     idle_polls = 0;
+    delay_watcher = nullptr;
   }
 
   void Refresh() override {}
@@ -73,6 +74,7 @@ class ScriptedFrontEnd : public console::FrontEnd {
   void Bell() override { ++bell_count; }
 
   void Delay(int delay_ms) override {
+    if (delay_watcher) delay_watcher(delay_ms);
     delays_ms.push_back(delay_ms);
     clock_ms += delay_ms;
   }
@@ -82,6 +84,7 @@ class ScriptedFrontEnd : public console::FrontEnd {
   std::vector<int> delays_ms;
   std::int64_t clock_ms = 0;  // the machine's time: the sum of the delays
   int idle_polls = 0;
+  std::function<void(int)> delay_watcher;
 };
 
 ScriptedFrontEnd front_end;
@@ -136,6 +139,10 @@ void Start(const std::string& keys, bool monochrome) {
     BindPrinterPort(printer,
                     std::make_unique<console::CaptureSink>([] { front_end.idle_polls = 0; }));
   }
+}
+
+void OnDelay(std::function<void(int delay_ms)> watcher) {
+  front_end.delay_watcher = std::move(watcher);
 }
 
 void AddKeys(const std::string& keys) {

@@ -273,6 +273,8 @@ void TerminalFrontEnd::Refresh() {
     lines_ = lines;
     columns_ = columns;
     too_small_ = lines < kScreenRows || columns < kScreenColumns;
+    // Keys typed at a screen nobody can see are not taken.
+    if (too_small_) input_.clear();
     shown_valid_ = false;
     werase(stdscr);
     clearok(stdscr, TRUE);
@@ -310,19 +312,23 @@ bool TerminalFrontEnd::ReadInput(int timeout_ms) {
   // ncurses looks at a pending resize inside wgetch, so it is asked even
   // when poll was only interrupted.
   bool got = false;
+  bool read_any = false;
   for (;;) {
     const int ch = wgetch(stdscr);
     if (ch == ERR) break;
+    read_any = true;
     if (ch == KEY_RESIZE) {
       Refresh();
       continue;
     }
-    if (ch >= 0 && ch <= 0xFF) {
+    // While the size notice shows, the program's screen cannot be seen:
+    // keys are dropped, so that none acts blind.
+    if (ch >= 0 && ch <= 0xFF && !too_small_) {
       input_ += static_cast<char>(ch);
       got = true;
     }
   }
-  if (ready > 0 && !got && (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+  if (ready > 0 && !read_any && (descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
     // Readable but nothing to read: the terminal is gone.
     NoteTerminationSignal(SIGHUP);
     EndRunOnSignal();

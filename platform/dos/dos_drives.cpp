@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "platform/config/host_paths.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_state.h"
@@ -17,9 +18,9 @@ constexpr int kDiskBadCommand = 0x01;  // no such drive
 constexpr int kDiskTimeOut = 0x80;     // drive not ready: no medium
 
 Drive* DriveOfNumber(int drive_number) {
-  if (drive_number == 0) return DriveOf(DosData.current_drive);
+  if (drive_number == 0) return VisibleDriveOf(DosData.current_drive);
   if (drive_number < 1 || drive_number > 26) return nullptr;
-  return DriveOf(static_cast<char>('A' + drive_number - 1));
+  return VisibleDriveOf(static_cast<char>('A' + drive_number - 1));
 }
 
 bool CanRead(const std::string& host_folder) {
@@ -62,7 +63,7 @@ bool MapHostPath(const std::string& host_path, char& letter,
   int best = -1;
   for (int i = 0; i < 26; ++i) {
     const auto& drive = DosData.drives[static_cast<std::size_t>(i)];
-    if (!drive) continue;
+    if (!drive || drive->hidden) continue;
     const std::string& root = drive->host_root;
     const bool inside = path == root || (path.starts_with(root) && path[root.size()] == '/');
     const auto& best_drive = DosData.drives[static_cast<std::size_t>(best < 0 ? 0 : best)];
@@ -100,12 +101,28 @@ int DosNameOfHostPath(const std::string& host_path, std::string& dos_name) {
   return 0;
 }
 
+char MountHiddenDrive(const std::string& host_folder) {
+  for (int i = 25; i >= 0; --i) {
+    auto& slot = DosData.drives[static_cast<std::size_t>(i)];
+    if (slot) continue;
+    slot = Drive{.host_root = NormalHostPath(host_folder), .hidden = true};
+    return static_cast<char>('A' + i);
+  }
+  return 0;
+}
+
+std::string HostPathForUser(const std::string& dos_path) {
+  ResolvedPath resolved;
+  if (ResolvePath(dos_path, resolved) != 0) return "";
+  return config::ContractHome(resolved.host_path);
+}
+
 char CurrentDrive() {
   return DosData.current_drive;
 }
 
 int SelectDrive(char letter) {
-  if (DriveOf(letter) == nullptr) return kInvalidDrive;
+  if (VisibleDriveOf(letter) == nullptr) return kInvalidDrive;
   DosData.current_drive = static_cast<char>(letter >= 'a' ? letter - 'a' + 'A' : letter);
   return 0;
 }

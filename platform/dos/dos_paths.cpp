@@ -35,6 +35,11 @@ Drive* DriveOf(char letter) {
   return drive ? &*drive : nullptr;
 }
 
+Drive* VisibleDriveOf(char letter) {
+  Drive* drive = DriveOf(letter);
+  return drive != nullptr && !drive->hidden ? drive : nullptr;
+}
+
 std::string HostPath(const Drive& drive, const std::vector<PathComponent>& components) {
   std::string path = drive.host_root;
   for (const auto& component : components) path += "/" + component.host;

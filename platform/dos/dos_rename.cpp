@@ -1,4 +1,7 @@
-// Renaming a file, with an existing file of the new name replaced at once.
+// Renaming a file, with an existing file of the new name replaced at once,
+// and deleting one.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -33,6 +36,20 @@ int Rename(const std::string& old_name, const std::string& new_name) {
   }
   DosData.folder_names.erase(HostFolderOf(from.host_path));
   DosData.folder_names.erase(HostFolderOf(to.host_path));
+  return 0;
+}
+
+int Delete(const std::string& name) {
+  ResolvedPath resolved;
+  const int error = ResolvePath(name, resolved);
+  if (error == kInvalidDrive) return kPathNotFound;
+  if (error != 0) return error;
+  if (resolved.components.empty() || IsFolder(resolved.host_path)) return kAccessDenied;
+  if (::unlink(resolved.host_path.c_str()) != 0) {
+    const int host_error = errno;
+    return host_error == ENOENT ? kFileNotFound : DosErrorFromErrno(host_error);
+  }
+  DosData.folder_names.erase(HostFolderOf(resolved.host_path));
   return 0;
 }
 

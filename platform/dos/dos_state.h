@@ -24,6 +24,9 @@ struct PathComponent {
 struct Drive {
   std::string host_root;  // without a trailing slash, "" for the host's "/"
   bool removable = false;
+  // A drive only the program's own path names: no drive of the machine holds
+  // the program's folder. It cannot be selected, listed or asked about.
+  bool hidden = false;
   std::vector<PathComponent> current;  // the drive's current directory
 };
 
@@ -80,7 +83,13 @@ extern DosState DosData;
 void ResetDos();
 
 // The drive of a letter ('a'..'z' too), or nullptr when it is not mapped.
+// A hidden drive is found here, for paths that name it.
 Drive* DriveOf(char letter);
+// The drive of a letter as the user may reach it: nullptr for a hidden one.
+Drive* VisibleDriveOf(char letter);
+// Mounts a host folder on the last free letter as a hidden drive; returns
+// the letter, 0 when every letter is taken.
+char MountHiddenDrive(const std::string& host_folder);
 // The host path of a folder below a drive's root.
 std::string HostPath(const Drive& drive, const std::vector<PathComponent>& components);
 // The names of a host folder; re-read when refresh is set or when unknown.

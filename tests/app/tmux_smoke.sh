@@ -1,7 +1,8 @@
 #!/bin/sh
 # Smoke test of the real program on a real terminal: starts it in an 80x25
 # tmux session on a machine of temporary folders, checks that the screen's
-# code page 866 text shows as the right Unicode characters, ends it with
+# code page 866 text shows as the right Unicode characters and that its
+# version is the one --version gives, ends it with
 # SIGTERM and checks that the terminal is back in its normal modes.
 #
 # Usage: tmux_smoke.sh PATH-TO-VERSTAK
@@ -19,6 +20,10 @@ start_pane "$work/c" || fail "tmux could not start"
 # The main menu: its Russian texts and its box drawing, as Unicode.
 wait_for 'screen_has "Конец работы"' || fail "the main menu's \"Конец работы\" never showed"
 screen_has "Печать" || fail "no \"Печать\" on the main menu"
+# --version names the version the main menu's title shows.
+version=$("$program" --version | grep -o 'Версия [0-9][0-9.]*')
+[ -n "$version" ] || fail "--version says no \"Версия\": $("$program" --version)"
+screen_text | head -n 2 | grep -qF -- "$version" || fail "the main menu does not show \"$version\""
 screen_text | grep -q '[─│┌┐└┘═║╔╗╚╝]' || fail "no box drawing characters on the screen"
 [ ! -e "$work/exit_status" ] || fail "the program ended by itself"
 

@@ -9,6 +9,7 @@
 
 #include "core/startup.h"
 #include "platform/cp866.h"
+#include "platform/machine.h"
 #include "platform/scripted.h"
 #include "run_command.h"
 #include "settings/print_settings.h"
@@ -235,6 +236,7 @@ TEST_F(BehaviourTest, SavedSettingsAreReadAndOptionsOverrideThem) {
   namespace scripted = platform::scripted;
   scripted::Start("");
   const fs::path drive = scripted::MountTempDrive('C');
+  platform::SetProgramPath("C:\\VERSTAK.EXE");
   ASSERT_EQ(scripted::Run([] {
               StartUp();
               PrintSettings.Font = 4;         // typewriter

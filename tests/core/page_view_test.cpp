@@ -28,10 +28,10 @@ class PageViewTest : public ReaderFixture {
     PrintSettings.LeftMargin = static_cast<std::int16_t>(blanks);
     BuildMarginText();
   }
-  // Columns 70..80 of row 5.
-  static std::string SheetLabel() {
+  // Columns first_column..80 of row 5.
+  static std::string SheetLabel(int first_column = 70) {
     std::string text;
-    for (int column = 70; column <= 80; ++column)
+    for (int column = first_column; column <= 80; ++column)
       platform::AppendUtf8(text, platform::Cp866ToUnicode(scripted::CharAt(column, 5)));
     return text;
   }
@@ -64,8 +64,8 @@ TEST_F(PageViewTest, ShowsTheCornerOfTheSheetInItsFrame) {
                       "выход ")),
       frame + Row("first line", 77) + frame + " ",
       frame + Row("второй", 77) + frame + " ",
-      frame + std::string(77, 'w') + frame + " ",
-      frame + Row("   ", 68) + " Лист    1 ",  // the sheet label lies over the frame
+      frame + std::string(77, 'w') + "►" + " ",  // 100 characters: wider than the paper
+      frame + Row("   ", 68) + " Лист    1 ",    // the sheet label lies over the frame
       frame + Row("fifth", 77) + frame + " ",
       "╚" + Repeated("═", 77) + "╝ ",
   };
@@ -215,7 +215,8 @@ TEST_F(PageViewTest, SheetNumbersBeyond32767AreShownAndPrintedWhole) {
   WriteFile("T.TXT", text);
   ASSERT_EQ(View("T.TXT", 5), scripted::kScriptExhausted);
   EXPECT_EQ(PrinterText(), std::string(26, ' ') + "  - 32768 -\r\na\r\nb\r\nc\r\nd\r\ne\r\n\f");
-  EXPECT_EQ(SheetLabel(), " Лист 32769");
+  // Five digits grow the label to the left; it ends where four do.
+  EXPECT_EQ(SheetLabel(69), " Лист 32769 ");
 }
 
 struct SearchCase {
@@ -264,7 +265,7 @@ TEST_F(PageViewTest, SearchWithEscStaysOnASheetBeyondTheSearchLimit) {
   WriteFile("T.TXT", text);
   ASSERT_EQ(View("T.TXT", 5), scripted::kScriptExhausted);
   EXPECT_EQ(TextReader.CurrentPage, 16005);
-  EXPECT_EQ(SheetLabel(), " Лист 16005");
+  EXPECT_EQ(SheetLabel(69), " Лист 16005 ");
 }
 
 struct AnswerCase {

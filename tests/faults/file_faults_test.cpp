@@ -233,5 +233,33 @@ TEST_F(WholeProgramTest, NameThatIsNotUtf8IsChosenAndPrinted) {
   EXPECT_EQ(scripted::PrinterBytes(0), RawSheets({"from the odd name", ""}));
 }
 
+// Names with blanks, parentheses and shell syntax are names like any other:
+// listed whole and, when chosen, opened and printed; nothing of them is run.
+TEST_F(WholeProgramTest, NamesWithBlanksAndParenthesesAreListedAndChosen) {
+  const std::vector<std::string> names = {"$(touch X).txt", "a b (copy).txt", "x; y.txt"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    StartMachine();
+    for (const std::string& name : names) {
+      std::ofstream(drive_c_ / name, std::ios::binary) << "text of " << name << "\r\n";
+    }
+    std::string keys = "<Enter>";
+    for (std::size_t down = 0; down < i; ++down) keys += "<Down>";
+    keys += std::string("<Enter>") + kFontNoneAndPrint + kPrintToEnd;
+    ASSERT_EQ(RunProgramWith(keys + kEndOfWork), 0) << ScreenText();
+    EXPECT_EQ(scripted::PrinterBytes(0), RawSheets({"text of " + names[i], ""}));
+    EXPECT_FALSE(std::filesystem::exists(drive_c_ / "X"));
+  }
+  // The listing shows each name in its cell (a long one cut with "~").
+  StartMachine();
+  for (const std::string& name : names) std::ofstream(drive_c_ / name) << "x\r\n";
+  EXPECT_EQ(RunProgramWith("<Enter>"), scripted::kScriptExhausted);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_NE(scripted::ScreenRow(2 + static_cast<int>(i)).find("│ " + names[i].substr(0, 11)),
+              std::string::npos)
+        << ScreenText();
+  }
+}
+
 }  // namespace
 }  // namespace faults

@@ -41,7 +41,7 @@ prefix=$work/prefix
 "$cmake_command" --install "$build_dir" --prefix "$prefix" >"$work/log/install.log" 2>&1 ||
   { cat "$work/log/install.log" >&2; fail "cmake --install failed"; }
 chmod -R go-w "$prefix"
-ppd=$prefix/share/ppd/verstak/verstak-fx.ppd
+ppd=$prefix/share/ppd/verstak/verstak.ppd
 verstak_print=$prefix/bin/verstak-print
 
 private_cupsd_start "$work/cups" "$prefix" 2>"$work/log/start.log" ||

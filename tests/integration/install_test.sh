@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what arrived: the
-# programs (the renderer and verstak-print run from there), the manual pages
-# (rendered by man when it is there), the print service's filter where CUPS
-# looks for filters and its PPD where CUPS looks for models, both relative
-# to the prefix.
+# programs (the renderer run from there on a small stream), a manual page for
+# each of them (rendered by man when it is there), and no page naming a
+# program of ours that was not installed; the print service's filter where
+# CUPS looks for filters and its PPD where CUPS looks for models, both
+# relative to the prefix, giving the bytes the installed verstak-print gives.
 # Usage: install_test.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake_command=$1
@@ -25,13 +26,19 @@ for program in bin/verstak bin/verstak-print bin/verstak-render lib/cups/filter/
   [ -f "$prefix/$program" ] || fail "$program was not installed"
   [ -x "$prefix/$program" ] || fail "$program is not executable"
 done
-for name in verstak verstak-print; do
+for program in "$prefix"/bin/*; do
+  name=$(basename "$program")
   page=$prefix/share/man/man1/$name.1
-  [ -f "$page" ] || fail "share/man/man1/$name.1 was not installed"
-  cmp -s "$page" "$(dirname "$0")/../../docs/$name.1" || fail "the installed manual page differs from docs/$name.1"
+  [ -f "$page" ] || fail "$name was installed without share/man/man1/$name.1"
+  cmp -s "$page" "$(dirname "$0")/../../docs/$name.1" ||
+    fail "the installed manual page of $name differs from docs/$name.1"
+  for named in $(sed 's/\\-/-/g' "$page" | grep -oE '\bverstak(-[a-z]+)*\b' | sort -u); do
+    [ -x "$prefix/bin/$named" ] || [ -x "$prefix/lib/cups/filter/$named" ] ||
+      fail "the page of $name names $named, which was not installed"
+  done
 done
-ppd=$prefix/share/ppd/verstak/verstak-fx.ppd
-[ -f "$ppd" ] || fail "share/ppd/verstak/verstak-fx.ppd was not installed"
+ppd=$prefix/share/ppd/verstak/verstak.ppd
+[ -f "$ppd" ] || fail "share/ppd/verstak/verstak.ppd was not installed"
 grep -q '^\*NickName: "9-pin Epson FX (Verstak fonts)"$' "$ppd" || fail "the PPD does not have its name"
 if command -v cupstestppd >/dev/null 2>&1; then
   # The filter is looked for in the system's folder, where this prefix did not put it.
@@ -52,17 +59,30 @@ printf 'A\r\f' >"$work/job.prn"
 "$prefix/bin/verstak-render" "$work/job.prn" "$work/sheets" >"$work/render.log" 2>&1 ||
   { cat "$work/render.log" >&2; fail "the installed verstak-render failed"; }
 [ -s "$work/sheets/job-001.png" ] || fail "the installed verstak-render wrote no sheet"
+# png_width FILE: the width in the PNG header.
+png_width() {
+  od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'
+}
+[ "$(png_width "$work/sheets/job-001.png")" = 2040 ] || fail "the sheet is not 8.5 inches wide"
+# A wide carriage: 13.6 inches of print line on paper half an inch wider.
+"$prefix/bin/verstak-render" --carriage 13.6 --name wide "$work/job.prn" "$work/sheets" \
+  >"$work/render.log" 2>&1 || { cat "$work/render.log" >&2; fail "--carriage 13.6 failed"; }
+[ "$(png_width "$work/sheets/wide-001.png")" = 3384 ] ||
+  fail "a 13.6-inch carriage gives a sheet $(png_width "$work/sheets/wide-001.png") dots wide"
+"$prefix/bin/verstak-render" --carriage 14 "$work/job.prn" "$work/sheets" >/dev/null 2>&1 &&
+  fail "--carriage 14 was taken"
 "$prefix/bin/verstak-render" --help | grep -q '^Usage: verstak-render' ||
   fail "the installed verstak-render gives no usage"
 
 if command -v man >/dev/null 2>&1; then
-  MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/man.log" ||
-    { cat "$work/man.log" >&2; fail "man cannot render the installed page"; }
-  [ ! -s "$work/man.log" ] || { cat "$work/man.log" >&2; fail "man warns about the installed page"; }
-  grep -q '^NAME' "$work/page.txt" || fail "the rendered page has no NAME section"
-  grep -q 'verstak' "$work/page.txt" || fail "the rendered page does not name the program"
-  MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/verstak-print.1" >/dev/null 2>"$work/man2.log" &&
-    [ ! -s "$work/man2.log" ] || { cat "$work/man2.log" >&2; fail "man warns about verstak-print.1"; }
+  for page in "$prefix"/share/man/man1/*.1; do
+    MANWIDTH=80 man --warnings -l "$page" >"$work/page.txt" 2>"$work/man.log" ||
+      { cat "$work/man.log" >&2; fail "man cannot render $(basename "$page")"; }
+    [ ! -s "$work/man.log" ] || { cat "$work/man.log" >&2; fail "man warns about $(basename "$page")"; }
+    grep -q '^NAME' "$work/page.txt" || fail "the rendered $(basename "$page") has no NAME section"
+    grep -q "^ *$(basename "$page" .1) " "$work/page.txt" ||
+      fail "the rendered $(basename "$page") does not name its program"
+  done
 else
   echo "install_test: man is missing; the page was not rendered" >&2
 fi

@@ -50,6 +50,34 @@ TEST(BootTest, ProgramOutsideTheDrivesGetsTheConfigurationFolder) {
   ResetMachine();
 }
 
+TEST(BootTest, AConfigurationFolderOnNoDriveGetsADriveOnlyThePathNames) {
+  TempFolder c;
+  TempFolder home;
+  ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  MachineConfig config;
+  config.drives = {{'C', c.path(), false}};
+  for (auto& spec : config.printer_specs) spec = "file:" + (c / "out.prn");
+  std::string error;
+  ASSERT_TRUE(BootMachine(config, error)) << error;
+  const auto block = EnvironmentBlock();
+  const std::string text(block.begin(), block.end());
+  EXPECT_TRUE(text.ends_with("\1\0Z:\\verstak\0"s)) << text;
+  // The program reaches the folder through its path ...
+  dos::Handle handle = dos::kNoHandle;
+  ASSERT_EQ(dos::Create("Z:\\Verstak.ini", handle), 0);
+  EXPECT_EQ(dos::Close(handle), 0);
+  EXPECT_TRUE(std::filesystem::exists(home / "config/verstak/Verstak.ini"));
+  EXPECT_EQ(dos::HostPathForUser("Z:\\Verstak.ini"), (home / "config/verstak/Verstak.ini"));
+  // ... and the user cannot choose, list or probe the drive.
+  EXPECT_EQ(dos::SelectDrive('Z'), 15);
+  EXPECT_EQ(dos::RemovableMediaQuery(26), 15);
+  std::string path;
+  EXPECT_EQ(dos::GetCurrentDirectory(26, path), 15);
+  EXPECT_NE(dos::ReadSector(25), 0);
+  ::unsetenv("XDG_CONFIG_HOME");
+  ResetMachine();
+}
+
 TEST(RunOnMachineTest, ExitCodesAndRunTimeErrors) {
   EXPECT_EQ(RunOnMachine([] {}), 0);
   EXPECT_FALSE(LastExitWasRunTimeError());

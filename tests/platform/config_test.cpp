@@ -33,7 +33,7 @@ TEST(MachineConfigTest, AFullFile) {
       "; the machine of the office\n"
       "[drives]\n"
       "C = /                           ; fixed drive rooted at /\n"
-      "d = ~/texts\n"
+      "d = ~\n"
       "A = removable:/media/floppy     # removable drive\n"
       "\n"
       "[Printers]\n"
@@ -49,7 +49,7 @@ TEST(MachineConfigTest, AFullFile) {
   ASSERT_EQ(config.drives.size(), 3u);
   EXPECT_EQ(config.drives[0].host_directory, "/");
   EXPECT_EQ(config.drives[1].letter, 'D');
-  EXPECT_EQ(config.drives[1].host_directory, Home() + "/texts");
+  EXPECT_EQ(config.drives[1].host_directory, Home());
   EXPECT_TRUE(config.drives[2].removable);
   EXPECT_EQ(config.printer_specs[0], "device:/dev/usb/lp0");
   EXPECT_EQ(config.printer_specs[1], "file:~/lpt2.prn");  // not given: the default
@@ -100,6 +100,14 @@ TEST(MachineConfigTest, MalformedLinesNameTheFileAndTheLine) {
       {"[printers]\nLPT3 = command:   ; nothing\n", "m.ini:2:", "names no program"},
       {"[screen]\nadapter = hercules\n", "m.ini:2:", "auto, colour or mono"},
       {"[screen]\nsnow = yes\n", "m.ini:2:", "unknown setting"},
+      {"[drives]\nC = /nonexistent-verstak-root\n", "m.ini:2:", "No such file"},
+      {"[drives]\nC = /dev/null\n", "m.ini:2:", "Not a directory"},
+      {"[printers]\nLPT1 = file:/tmp/a\nlpt1 = file:/tmp/b\n", "m.ini:3:", "given twice"},
+      {"[printers]\nLPT2.carriage = wide\n", "m.ini:2:", "from 8 to 13.6"},
+      {"[printers]\nLPT2.carriage = 13.7\n", "m.ini:2:", "from 8 to 13.6"},
+      {"[printers]\nLPT2.carriage = 7.9\n", "m.ini:2:", "from 8 to 13.6"},
+      {"[printers]\nLPT2.carriage = 10\nLPT2.carriage = 10\n", "m.ini:3:", "twice"},
+      {"[printers]\nLPT2.width = 10\n", "m.ini:2:", "LPTn.carriage"},
       {"[text]\nencoding = latin-1\n", "m.ini:2:", "not auto, cp866, utf-8"},
       {"[text]\nencoding = utf8\n", "m.ini:2:", "not auto, cp866, utf-8"},
       {"[text]\ncharset = utf-8\n", "m.ini:2:", "unknown setting"},
@@ -112,6 +120,35 @@ TEST(MachineConfigTest, MalformedLinesNameTheFileAndTheLine) {
     EXPECT_TRUE(error.starts_with(c.where)) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
+}
+
+TEST(MachineConfigTest, ValuesAreTrimmedAsTheyAreUsed) {
+  // A byte-order mark first, blanks around every part of a printer's value.
+  const std::string text =
+      "\xEF\xBB\xBF[printers]\n"
+      "LPT1 = file:  ~/x.prn  \n"
+      "LPT2 =  device :\t/dev/usb/lp0\n"
+      "LPT3.carriage = 13.6\n";
+  MachineConfig config;
+  std::string error;
+  ASSERT_TRUE(ParseMachineConfig(text, "m.ini", config, error)) << error;
+  EXPECT_EQ(config.printer_specs[0], "file:~/x.prn");
+  EXPECT_EQ(config.printer_specs[1], "device:/dev/usb/lp0");
+  EXPECT_EQ(config.carriage_inches[0], 8.0);
+  EXPECT_EQ(config.carriage_inches[2], 13.6);
+}
+
+TEST(MachineConfigTest, MessagesShowControlCodesEscaped) {
+  using namespace std::string_literals;
+  MachineConfig config;
+  std::string error;
+  EXPECT_FALSE(ParseMachineConfig("[printers]\nLPT1 = file:/tmp/a\0b\n"s, "m.ini", config, error));
+  EXPECT_EQ(error, "m.ini:2: the line holds a NUL byte");
+  // An escape sequence in a malformed line reaches the message as text.
+  EXPECT_FALSE(
+      ParseMachineConfig("[printers]\nLPT1 = \x1b[2J\x9b\xc2\x9bЖ\n", "m.ini", config, error));
+  EXPECT_NE(error.find("\"\\x1B[2J\\x9B\\xC2\\x9BЖ\""), std::string::npos) << error;
+  EXPECT_EQ(error.find('\x1b'), std::string::npos);
 }
 
 TEST(MachineConfigTest, LoadFindsTheFileOrUsesTheDefaults) {

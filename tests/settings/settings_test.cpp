@@ -288,21 +288,27 @@ TEST_F(SettingsFileTest, SaveThatCannotCreateDoesNothing) {
   EXPECT_FALSE(fs::exists(drive_ + "/missing"));
 }
 
-TEST_F(SettingsFileTest, SaveFailingAfterCreationEndsWithTheError) {
-  fs::create_directory(SettingsPath());                 // the file's name is taken by a folder
-  EXPECT_EQ(scripted::Run([] { SaveSettings(); }), 5);  // access denied
+TEST_F(SettingsFileTest, SaveOverAFolderSavesNothingAndLeavesNoTemporaryFile) {
+  fs::create_directory(SettingsPath());  // the file's name is taken by a folder
+  bool saved = true;
+  EXPECT_EQ(scripted::Run([&] { saved = SaveSettings(); }), 0);
+  EXPECT_FALSE(saved);
   EXPECT_TRUE(fs::is_directory(SettingsPath()));
+  EXPECT_FALSE(fs::exists(drive_ + "/prog/Verstak.tmp"));
 }
 
-TEST_F(SettingsFileTest, ProgramWithoutBackslashUsesTheCurrentDirectory) {
+TEST_F(SettingsFileTest, ProgramWithoutAFolderHasNoSettingsFile) {
+  // Never the current folder: that is wherever the user browsed to.
   platform::SetProgramPath("VERSTAK.EXE");
   EXPECT_EQ(ProgramDirectory(), "");
-  PrintSettings.LinesPerSheet = 77;
-  SaveSettings();
-  EXPECT_TRUE(fs::exists(drive_ + "/Verstak.ini"));
-  platform::ResetProgramState();
+  EXPECT_EQ(SettingsFilePath(), "");
+  std::ofstream(drive_ + "/Verstak.ini", std::ios::binary) << std::string(32, '\x05');
   LoadSettings();
-  EXPECT_EQ(PrintSettings.LinesPerSheet, 77);
+  EXPECT_EQ(PrintSettings.LinesPerSheet, 63);
+  PrintSettings.LinesPerSheet = 77;
+  EXPECT_FALSE(SaveSettings());
+  std::ifstream in(drive_ + "/Verstak.ini", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(32, '\x05'));
 }
 
 TEST_F(SettingsFileTest, ProgramDirectoryEndsWithItsBackslash) {

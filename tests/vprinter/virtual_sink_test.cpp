@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine.h"
 #include "tests/support/printer_stream.h"
 
 namespace vprinter_test {
@@ -73,6 +74,50 @@ TEST_F(VirtualSinkTest, KeepsTheRawStreamAndWritesEachFinishedSheet) {
   const std::string summary = sink->Summary();
   EXPECT_NE(summary.find("LPT1: 2 sheets printed in " + dir_.string()), std::string::npos)
       << summary;
+}
+
+TEST_F(VirtualSinkTest, AWideCarriageWidensTheSheetAndNeedsNoWrap) {
+  // LPT1 has the 13.6-inch carriage, LPT2 the usual 8 inches.
+  fs::create_directories(dir_ / "wide");
+  fs::create_directories(dir_ / "narrow");
+  platform::MachineConfig config;
+  config.drives = {{'C', dir_.string(), false}};
+  for (auto& spec : config.printer_specs) spec = "file:" + (dir_ / "unused.prn").string();
+  config.carriage_inches[0] = 13.6;
+  std::string error;
+  ASSERT_TRUE(platform::BootMachine(config, error)) << error;
+  // 136 characters at 10 per inch, then CR and FF.
+  const Bytes line = reset + Bytes(136, std::uint8_t{'A'}) + Codes({CR, FF});
+  struct Case {
+    const char* folder;
+    int printer;
+    int png_width;
+    const char* wrapped;  // in the summary, or nullptr for none
+  };
+  for (const Case& c : {Case{"wide", 0, 3264 + 120, nullptr},
+                        Case{"narrow", 1, 2040, "56 characters wrapped onto a new line"}}) {
+    SCOPED_TRACE(c.folder);
+    auto sink = vprinter::MakeVirtualPrinterSink((dir_ / c.folder).string(), c.printer);
+    Send(*sink, line);
+    sink->Finish();
+    ASSERT_EQ(fs::exists(dir_ / c.folder), true);
+    std::string png;
+    for (const auto& entry : fs::directory_iterator(dir_ / c.folder)) {
+      if (entry.path().extension() == ".png") png = FileText(entry.path());
+    }
+    ASSERT_GE(png.size(), 24u);
+    const auto byte = [&](int i) {
+      return static_cast<unsigned char>(png[static_cast<std::size_t>(i)]);
+    };
+    EXPECT_EQ((byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19)), c.png_width);
+    const std::string summary = sink->Summary();
+    if (c.wrapped) {
+      EXPECT_NE(summary.find(c.wrapped), std::string::npos) << summary;
+    } else {
+      EXPECT_EQ(summary.find("wrapped"), std::string::npos) << summary;
+    }
+  }
+  platform::ResetMachine();
 }
 
 // Two prints of one sheet with a pause between them are two jobs: the first
