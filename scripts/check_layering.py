@@ -18,6 +18,8 @@ import os
 import re
 import sys
 
+from architecture_graph import find_cycle
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "OBJECT_LIBRARY"}
 CODE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
@@ -40,33 +42,9 @@ def read_targets(path):
     return targets
 
 
-def find_cycle(targets):
-    """A cycle of the link graph as a list of targets, or None."""
-    state = {}  # 1 on the path, 2 done
-    path = []
-
-    def visit(name):
-        state[name] = 1
-        path.append(name)
-        for dep in targets[name]["deps"]:
-            if dep not in targets:
-                continue
-            if state.get(dep) == 1:
-                return path[path.index(dep):] + [dep]
-            if dep not in state:
-                found = visit(dep)
-                if found:
-                    return found
-        path.pop()
-        state[name] = 2
-        return None
-
-    for name in sorted(targets):
-        if name not in state:
-            found = visit(name)
-            if found:
-                return found
-    return None
+def link_graph(targets):
+    """Each target's links among the project's own targets."""
+    return {name: [d for d in t["deps"] if d in targets] for name, t in targets.items()}
 
 
 def closure(targets, name):
@@ -103,7 +81,7 @@ def main():
     targets = read_targets(targets_file)
     problems = []
 
-    cycle = find_cycle(targets)
+    cycle = find_cycle(link_graph(targets))
     if cycle:
         problems.append("the link graph has a cycle: " + " -> ".join(cycle))
 

@@ -1,10 +1,11 @@
 # A private CUPS server for tests and benchmarks: its own configuration,
 # spool and state in a folder, a free port on 127.0.0.1, the installed
-# filter of a prefix in its ServerBin. Sourced by bash scripts:
+# filter of a prefix (or, without one, the system's filters) in its ServerBin.
+# Sourced by bash scripts:
 #
 #   source scripts/private_cupsd.sh
-#   private_cupsd_start WORK PREFIX || exit 77   # sets $cupsd_server, $cupsd_pid
-#   private_cupsd_add_queue NAME DEVICE_URI PPD
+#   private_cupsd_start WORK [PREFIX] || exit 77   # sets $cupsd_server, $cupsd_pid
+#   private_cupsd_add_queue NAME DEVICE_URI PPD|raw
 #   private_cupsd_stop
 #
 # private_cupsd_start returns 1 (with the reason on standard error) when
@@ -17,7 +18,7 @@ private_cupsd_free_port() {
 }
 
 private_cupsd_start() {
-  local work=$1 prefix=$2
+  local work=$1 prefix=${2:-}
   local system_bin=/usr/lib/cups
   cupsd_program=$(command -v cupsd || true)
   [ -n "$cupsd_program" ] || [ ! -x /usr/sbin/cupsd ] || cupsd_program=/usr/sbin/cupsd
@@ -34,9 +35,13 @@ private_cupsd_start() {
   chmod 1777 "$work/tmp"
   # CUPS runs filters from ServerBin/filter: the prefix's there, the system's
   # helpers beside it.
-  ln -sfn "$prefix/lib/cups/filter" "$work/serverbin/filter"
-  local part
-  for part in backend cgi-bin daemon monitor notifier; do
+  local parts=(backend cgi-bin daemon monitor notifier) part
+  if [ -n "$prefix" ]; then
+    ln -sfn "$prefix/lib/cups/filter" "$work/serverbin/filter"
+  else
+    parts+=(filter)
+  fi
+  for part in "${parts[@]}"; do
     [ -e "$system_bin/$part" ] && ln -sfn "$system_bin/$part" "$work/serverbin/$part"
   done
   local port
@@ -91,8 +96,10 @@ CONF
 # drop the first connections: the queue is added with a few tries.
 private_cupsd_add_queue() {
   local name=$1 uri=$2 ppd=$3 _
+  local model=(-P "$ppd")
+  [ "$ppd" != raw ] || model=(-m raw)
   for _ in $(seq 30); do
-    if "$cupsd_lpadmin" -h "$cupsd_server" -p "$name" -v "$uri" -E -P "$ppd" >/dev/null 2>&1; then
+    if "$cupsd_lpadmin" -h "$cupsd_server" -p "$name" -v "$uri" -E "${model[@]}" >/dev/null 2>&1; then
       for _ in $(seq 50); do
         lpstat -h "$cupsd_server" -a "$name" >/dev/null 2>&1 && return 0
         sleep 0.1

@@ -21,47 +21,29 @@ skip() {
 }
 fail() {
   echo "cups_test: $*" >&2
-  [ -f "${work:-}/log/error_log" ] && tail -20 "$work/log/error_log" >&2
+  [ -f "${work:-}/cups/log/error_log" ] && tail -20 "$work/cups/log/error_log" >&2
   exit 1
 }
 
-cupsd=$(command -v cupsd || true)
-[ -n "$cupsd" ] || [ ! -x /usr/sbin/cupsd ] || cupsd=/usr/sbin/cupsd
-lpadmin=$(command -v lpadmin || true)
-[ -n "$lpadmin" ] || [ ! -x /usr/sbin/lpadmin ] || lpadmin=/usr/sbin/lpadmin
-[ -n "$cupsd" ] || skip "no cupsd (Debian package cups)"
-[ -n "$lpadmin" ] && command -v lp >/dev/null && command -v lpstat >/dev/null ||
-  skip "no lp, lpstat or lpadmin (Debian package cups-client)"
+source "$(dirname "$0")/../../scripts/private_cupsd.sh"
 [ -x /usr/lib/cups/backend/socket ] || skip "no CUPS socket backend"
 command -v perl >/dev/null || skip "no perl for the printer's listener"
 
 work=$(mktemp -d)
 chmod 755 "$work"
-cupsd_pid=""
 listener_pid=""
 cleanup() {
   if [ -n "$listener_pid" ]; then kill "$listener_pid" 2>/dev/null || true; fi
-  if [ -n "$cupsd_pid" ]; then
-    kill "$cupsd_pid" 2>/dev/null || true
-    wait "$cupsd_pid" 2>/dev/null || true
-  fi
+  private_cupsd_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 export XDG_DATA_HOME=$work/data
-mkdir -p "$work"/{etc,state,cache,spool,tmp,log}
-chmod 755 "$work"/{etc,state,cache,spool,tmp,log}
-
-# A free port: bound, read back and let go.
-free_port() {
-  perl -MIO::Socket::INET -e \
-    'my $s = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 1)
-       or die "no port: $!\n"; print $s->sockport, "\n";'
-}
+mkdir -p "$work/log"
 
 # The printer: one connection, everything it sends into a file, then it
 # hangs up (which ends the socket backend's wait for the printer).
-printer_port=$(free_port)
+printer_port=$(private_cupsd_free_port)
 perl -MIO::Socket::INET -e '
   my ($port, $out) = @ARGV;
   alarm 60;
@@ -79,71 +61,10 @@ perl -MIO::Socket::INET -e '
 ' "$printer_port" "$work/printer.prn" 2>"$work/log/printer.log" &
 listener_pid=$!
 
-server_port=$(free_port)
-cat >"$work/etc/cupsd.conf" <<CONF
-Listen 127.0.0.1:$server_port
-LogLevel info
-Browsing No
-WebInterface No
-DefaultAuthType None
-Printcap $work/printcap
-<Location />
-  Order allow,deny
-  Allow from 127.0.0.1
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-CONF
-cat >"$work/etc/cups-files.conf" <<CONF
-FileDevice Yes
-ServerRoot $work/etc
-StateDir $work/state
-CacheDir $work/cache
-RequestRoot $work/spool
-TempDir $work/tmp
-AccessLog $work/log/access_log
-ErrorLog $work/log/error_log
-PageLog $work/log/page_log
-CONF
-
-"$cupsd" -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" >"$work/log/cupsd.log" 2>&1 &
-cupsd_pid=$!
-server=localhost:$server_port
-up=0
-for _ in $(seq 100); do
-  if ! kill -0 "$cupsd_pid" 2>/dev/null; then break; fi
-  if lpstat -h "$server" -r >/dev/null 2>&1; then
-    up=1
-    break
-  fi
-  sleep 0.1
-done
-if [ "$up" -ne 1 ]; then
-  cat "$work/log/cupsd.log" >&2
-  [ -f "$work/log/error_log" ] && tail -5 "$work/log/error_log" >&2
-  skip "cupsd does not start in this environment"
-fi
-
-# A cupsd that has just started may still be reloading its configuration and
-# drop the first connections: the queue is added with a few tries.
-added=0
-for _ in $(seq 30); do
-  if "$lpadmin" -h "$server" -p testq -v "socket://127.0.0.1:$printer_port" -E -m raw \
-    >"$work/log/lpadmin.log" 2>&1; then
-    added=1
-    break
-  fi
-  sleep 0.2
-done
-[ "$added" -eq 1 ] || { cat "$work/log/lpadmin.log" >&2; fail "lpadmin failed"; }
-# The queue accepts jobs once lpstat lists it.
-for _ in $(seq 50); do
-  lpstat -h "$server" -a testq >/dev/null 2>&1 && break
-  sleep 0.1
-done
+private_cupsd_start "$work/cups" 2>"$work/log/start.log" ||
+  skip "$(tail -1 "$work/log/start.log")"
+server=$cupsd_server
+private_cupsd_add_queue testq "socket://127.0.0.1:$printer_port" raw || fail "lpadmin failed"
 
 "$print_sheet" "file:$work/direct.prn" 2>"$work/log/direct.log" ||
   { cat "$work/log/direct.log" >&2; fail "the file sink did not take the sheet"; }
