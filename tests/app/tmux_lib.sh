@@ -57,19 +57,29 @@ start_pane() {
     VERSTAK_MACHINE="$work/machine.ini" "$work/pane.sh" "$program" "$work" "$@"
 }
 
-# write_machine_ini C-FOLDER: drive C on the folder, the three printers as
-# files in $work (lpt1.prn ...), the colour adapter.
+# write_machine_ini C-FOLDER [LPT1]: drive C on the folder, the three printers
+# as files in $work (lpt1.prn ...) unless LPT1 is given, the colour adapter.
 write_machine_ini() {
   cat >"$work/machine.ini" <<INI
 [drives]
 C = $1
 [printers]
-LPT1 = file:$work/lpt1.prn
+LPT1 = ${2:-file:$work/lpt1.prn}
 LPT2 = file:$work/lpt2.prn
 LPT3 = file:$work/lpt3.prn
 [screen]
 adapter = colour
 INI
+}
+
+# restart_program NAME: the program started afresh in $work/c on a tmux
+# server of its own (verstak-NAME-PID-RUN), waited for up to its main menu.
+restart_program() {
+  tmux -L "$socket" kill-server >/dev/null 2>&1
+  runs=$((${runs:-0} + 1))
+  socket="verstak-$1-$$-$runs"
+  start_pane "$work/c" || fail "tmux could not start"
+  wait_for 'screen_has "Конец работы"' || fail "the main menu never showed"
 }
 
 # fail MESSAGE: the test fails, showing the screen. A test may define its

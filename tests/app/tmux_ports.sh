@@ -49,25 +49,12 @@ fail() {
 }
 
 machine() {
-  cat >"$work/machine.ini" <<INI
-[drives]
-C = $work/c
-[printers]
-LPT1 = $1
-LPT2 = file:$work/lpt2.prn
-LPT3 = file:$work/lpt3.prn
-[screen]
-adapter = colour
-INI
+  write_machine_ini "$work/c" "$1"
 }
 
 start_program() {
   rm -rf "$work/data"
-  tmux -L "$socket" kill-server >/dev/null 2>&1
-  runs=$((runs + 1))
-  socket="verstak-ports-$$-$runs"
-  start_pane "$work/c" || fail "tmux could not start"
-  wait_for 'screen_has "Конец работы"' || fail "the main menu never showed"
+  restart_program ports
 }
 
 # The long file, no printer control, "Печать", print to the end.

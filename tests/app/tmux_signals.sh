@@ -50,11 +50,7 @@ screen_has() {
 # Every case starts the program afresh on a tmux server of its own.
 start_program() {
   rm -f "$work/lpt1.prn"
-  tmux -L "$socket" kill-server >/dev/null 2>&1
-  runs=$((runs + 1))
-  socket="verstak-signals-$$-$runs"
-  start_pane "$work/c" || fail "tmux could not start"
-  wait_for 'screen_has "Конец работы"' || fail "the main menu never showed"
+  restart_program signals
 }
 
 program_pid() {
