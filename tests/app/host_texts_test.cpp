@@ -2,7 +2,6 @@
 // in every form the program reads prints the same bytes and shows the same
 // sheet; a file named at the start is the file chosen.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <filesystem>
 #include <string>
@@ -14,26 +13,14 @@
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "tests/faults/faults_fixture.h"
+#include "tests/support/encoded_text.h"
 
 namespace {
 
 namespace scripted = platform::scripted;
 using faults::Bytes;
 
-// A UTF-8 text in another encoding, by iconv (every character must exist).
-std::string Encoded(const std::string& utf8, const char* encoding) {
-  const iconv_t cd = ::iconv_open(encoding, "UTF-8");
-  std::string out(utf8.size() * 2 + 8, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
-  char* at = out.data();
-  std::size_t out_left = out.size();
-  const std::size_t result = ::iconv(cd, &in, &in_left, &at, &out_left);
-  ::iconv_close(cd);
-  EXPECT_NE(result, static_cast<std::size_t>(-1)) << encoding;
-  out.resize(out.size() - out_left);
-  return out;
-}
+using encoded_text::Encoded;
 
 std::string WithCrLf(const std::string& lf_text) {
   std::string text;
