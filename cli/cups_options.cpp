@@ -68,19 +68,11 @@ bool TakeOption(std::string_view name, const std::string& value, PrintRequest& r
 
 // "A-B", "A-" or "A": one range of sheets.
 bool TakePageRanges(const std::string& value, PrintRequest& request, std::string& error) {
-  const std::size_t dash = value.find('-');
-  const std::string first = value.substr(0, dash);
-  const std::string last = dash == std::string::npos ? first : value.substr(dash + 1);
-  long long a = 0;
-  long long b = 0;
   std::string ignored;
-  if (value.find(',') != std::string::npos || !ParseWhole(first, 1, 2000000000, a, ignored) ||
-      (!last.empty() && !ParseWhole(last, a, 2000000000, b, ignored))) {
+  if (value.find(',') != std::string::npos || !ParseSheets(value, request.sheets, ignored)) {
     error = "'" + value + "' is not one range of sheets A-B, A- or A";
     return false;
   }
-  request.sheets.First = a;
-  request.sheets.Last = b;
   return true;
 }
 

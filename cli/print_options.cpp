@@ -62,24 +62,6 @@ bool IsDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The sheets "A-B", "A-" or "A".
-bool ParseSheets(const std::string& value, SheetRange& range, std::string& error) {
-  constexpr long long kMostSheets = 2000000000;
-  error = "'" + value + "' is not A-B, A- or A with sheets from 1 to 2000000000, A <= B";
-  const std::size_t dash = value.find('-');
-  const std::string first = value.substr(0, dash);
-  const std::string last = dash == std::string::npos ? first : value.substr(dash + 1);
-  long long a = 0;
-  long long b = 0;
-  std::string ignored;
-  if (!ParseWhole(first, 1, kMostSheets, a, ignored)) return false;
-  if (!last.empty() && !ParseWhole(last, a, kMostSheets, b, ignored)) return false;
-  range.First = a;
-  range.Last = b;
-  error.clear();
-  return true;
-}
-
 bool ParseControlChar(const std::string& value, std::uint8_t& code, std::string& error) {
   const std::string cp866 = platform::Utf8ToCp866(value);
   std::size_t pos = 0;
@@ -254,6 +236,24 @@ bool TakeValue(Option option, const std::string& value, PrintRequest& request, b
 }
 
 }  // namespace
+
+// The sheets "A-B", "A-" or "A".
+bool ParseSheets(const std::string& value, SheetRange& range, std::string& error) {
+  constexpr long long kMostSheets = 2000000000;
+  error = "'" + value + "' is not A-B, A- or A with sheets from 1 to 2000000000, A <= B";
+  const std::size_t dash = value.find('-');
+  const std::string first = value.substr(0, dash);
+  const std::string last = dash == std::string::npos ? first : value.substr(dash + 1);
+  long long a = 0;
+  long long b = 0;
+  std::string ignored;
+  if (!ParseWhole(first, 1, kMostSheets, a, ignored)) return false;
+  if (!last.empty() && !ParseWhole(last, a, kMostSheets, b, ignored)) return false;
+  range.First = a;
+  range.Last = b;
+  error.clear();
+  return true;
+}
 
 bool ParseWhole(const std::string& value, long long low, long long high, long long& number,
                 std::string& error) {

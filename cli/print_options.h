@@ -28,5 +28,7 @@ bool ParseWhole(const std::string& value, long long low, long long high, long lo
                 std::string& error);
 bool ParsePrinterType(const std::string& value, std::uint8_t& type, std::string& error);
 bool ParseEncoding(const std::string& value, Encoding& encoding, std::string& error);
+// The sheets "A-B", "A-" or "A" (from 1; an empty B is to the end).
+bool ParseSheets(const std::string& value, SheetRange& range, std::string& error);
 
 }  // namespace cli
