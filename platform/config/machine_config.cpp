@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/config/host_paths.h"
 #include "platform/cp866.h"
+#include "platform/host/host_paths.h"
 #include "platform/machine.h"
 #include "platform/ports/sinks.h"
 

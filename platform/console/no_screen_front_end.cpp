@@ -10,7 +10,7 @@
 
 #include "platform/console/console_state.h"
 #include "platform/console/front_end.h"
-#include "platform/console/signals.h"
+#include "platform/host/signals.h"
 #include "platform/machine.h"
 
 namespace platform::console {

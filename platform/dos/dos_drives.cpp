@@ -3,10 +3,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "platform/config/host_paths.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_state.h"
+#include "platform/host/host_paths.h"
 #include "platform/machine.h"
 
 namespace platform::dos {

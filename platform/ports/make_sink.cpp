@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "platform/config/host_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/machine.h"
 #include "platform/ports/sinks.h"
 

@@ -1,4 +1,4 @@
-#include "platform/console/signals.h"
+#include "platform/host/signals.h"
 
 #include <signal.h>
 #include <unistd.h>
