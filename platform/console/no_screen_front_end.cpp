@@ -11,7 +11,7 @@
 #include "platform/console/console_state.h"
 #include "platform/console/front_end.h"
 #include "platform/host/signals.h"
-#include "platform/machine.h"
+#include "platform/printer_ports.h"
 
 namespace platform::console {
 namespace {

@@ -23,8 +23,7 @@
 #include "platform/console/terminal_keys.h"
 #include "platform/cp866.h"
 #include "platform/host/signals.h"
-#include "platform/machine.h"
-#include "platform/program.h"
+#include "platform/printer_ports.h"
 
 namespace platform::console {
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_state.h"
+#include "platform/drives.h"
 #include "platform/host/host_paths.h"
-#include "platform/machine.h"
 
 namespace platform::dos {
 namespace {
