@@ -29,7 +29,7 @@
 #include "printer/composer.h"
 #include "printer/font_byte.h"
 #include "printer/preparation.h"
-#include "printer/printer_port.h"
+#include "printer/print_line.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
@@ -74,8 +74,7 @@ int Print(const std::string& font_name, const std::string& size, const std::stri
   PrintSettings.PrinterType = 0;  // Epson FX: the fast font downloaded
   PrintSettings.Font = static_cast<std::int16_t>(font);
   PrintSettings.FontVariant = size == "10" ? 1 : 3;
-  BuildMarginText();
-  DeriveMenuFontBytes();
+  DerivePrintParameters();
   PreparePrinter();
   if (RunFlags.AbortFlag != 0) return Fail("the printer could not be prepared");
 
