@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "cli/output_sink.h"
+#include "core/opening.h"
 #include "core/print_job.h"
 #include "core/startup.h"
 #include "platform/console/front_end.h"
@@ -64,7 +65,6 @@ void ApplySettings(const PrintRequest& request) {
   if (s.no_numbers) p.PageNumbering = 1;
   if (s.printer_type) p.PrinterType = *s.printer_type;
   if (s.control_char) p.ControlChar = *s.control_char;
-  BuildMarginText();
 }
 
 // One line, rewritten in place, while standard error is a terminal.
@@ -119,13 +119,8 @@ bool PrintInput(Run& run, const std::string& input) {
       return false;
     }
   }
-  DeriveMenuFontBytes();
-  if (standard_input) {
-    FileName = "-";  // what the opening's message would name
-    OpenStandardInputText();
-  } else {
-    OpenTextFile();
-  }
+  if (standard_input) FileName = "-";  // what the opening's message would name
+  OpenTextToPrint(standard_input ? TextSource::kStandardInput : TextSource::kFileName);
   // The opening forgets the name of a file it could not open.
   const bool open_failed = FileName.empty();
   const SheetsOutcome outcome = PrintOpenedText(
