@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/page_view.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
@@ -98,40 +97,31 @@ std::string PageNumberLine(std::int64_t number) {
   return std::string(26, ' ') + "  - " + std::to_string(number) + " -";
 }
 
-PrintOutcome PrintPage() {
+SheetPrinted PrintPage() {
   if (PrintSettings.Font != kFontNone) AdvancePaper(kSheetStartAdvance_n216);
 
   const std::int64_t number = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
-  PageViewer.PrintedPageNumber = number;
   if (TextReader.NumberingActive && number != 1) {
     PrintLine(PrintSettings.MarginText + PageNumberLine(number));
-    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
+    if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
   }
 
   const PageLineSlots& slots = *TextReader.PageLines;
   for (int i = 1; i < TextReader.LineCount; ++i) {
     PrintString(PrintSettings.MarginText);
-    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
+    if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
     PrintLine(PrintedText(slots[i]));
-    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
-    if (platform::KeyPressed() && StopQuestion()) return PrintOutcome::kWait;
+    if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
+    if (platform::KeyPressed() && StopQuestion()) return SheetPrinted::kStopped;
   }
 
   if (TextReader.EndOfText) {
-    DrawSheetLabel();
     if (RunFlags.PrintToEnd == 1) {
       RunFlags.PrintToEnd = 0;
-      return PrintOutcome::kLeave;
+      return SheetPrinted::kLastOfRun;
     }
-    return PrintOutcome::kWait;
+    return SheetPrinted::kLastSheet;
   }
   PrintString(std::string(1, '\f'));
-  ShowPage(TextReader.CurrentPage + 1);
-  return PrintOutcome::kWait;
-}
-
-PrintOutcome PrintSheetCommand() {
-  const PrintOutcome outcome = PrintPage();
-  WaitWhilePrinterFailed();
-  return outcome;
+  return SheetPrinted::kFormFeed;
 }

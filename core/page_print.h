@@ -1,21 +1,24 @@
-// Printing the current sheet of the page view.
+// Printing the current sheet of the page view. The view (core/page_view.h)
+// calls it and shows what came of it; the printing draws nothing of the
+// view's own but the stop question.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-enum class PrintOutcome {
-  kWait,   // the view waits for a key (or prints the next sheet of a run)
-  kLeave,  // a print-to-end run printed the last sheet
+// How the printing of a sheet ended, for the view to show it.
+enum class SheetPrinted {
+  kStopped,    // given up, or stopped at the question: the view stays as it is
+  kLastSheet,  // the text's last sheet, no form feed after it
+  kLastOfRun,  // the same, ending a print-to-end run (PrintToEnd is cleared)
+  kFormFeed,   // a form feed followed: the next sheet is due on the screen
 };
 
-PrintOutcome PrintPage();
+// Prints the sheet TextReader.CurrentPage, numbered as the view numbers it.
+SheetPrinted PrintPage();
 
 // A slot of PageLines as it is printed: tabs expanded when the printer is
 // controlled, trailing blanks cut, at least one character kept.
 std::string PrintedText(const std::string& slot);
 // The line that carries a sheet's number on paper (after the margin).
 std::string PageNumberLine(std::int64_t number);
-// The print command of the page view: the sheet, then a printer that failed
-// while it was printed is asked about at once (AbortFlag set on a give-up).
-PrintOutcome PrintSheetCommand();
