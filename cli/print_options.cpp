@@ -269,6 +269,12 @@ bool ParseWhole(const std::string& value, long long low, long long high, long lo
   return true;
 }
 
+std::string FontName(std::int16_t font) {
+  for (const Named& named : kFonts)
+    if (named.value == font) return std::string(named.name);
+  return std::to_string(font);
+}
+
 bool ParseFont(const std::string& value, std::int16_t& font, std::string& error) {
   int chosen = 0;
   if (!Choose(kFonts, value, chosen, error)) return false;

@@ -22,6 +22,8 @@ const char* PrintUsage();
 // Value parsers shared with the print service's options; each returns false
 // with a message (without the option's name) when the value is not allowed.
 bool ParseFont(const std::string& value, std::int16_t& font, std::string& error);
+// The name ParseFont takes for a font.
+std::string FontName(std::int16_t font);
 bool ParseSize(const std::string& value, int& size, std::string& error);
 bool ParseInterval(const std::string& value, int& tenths, std::string& error);
 bool ParseWhole(const std::string& value, long long low, long long high, long long& number,
