@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "cli/output_sink.h"
-#include "cli/print_options.h"
 #include "core/long_lines.h"
 #include "core/page_print.h"
 #include "core/print_job.h"
@@ -29,6 +28,7 @@
 #include "printer/printer_port.h"
 #include "reader/text_file.h"
 #include "reader/text_reader.h"
+#include "setting_table/table.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
@@ -94,9 +94,9 @@ void FoldToAdvice(const Run& run) {
   char interval[16];
   std::snprintf(interval, sizeof interval, "%.1f", p.LineInterval);
   Notice(run, std::to_string(p.LinesPerSheet) + " lines run over a 12-inch sheet in the " +
-                  FontName(p.Font) + " font at interval " + interval + ": printing " +
-                  std::to_string(advice) + " a sheet, as the menu advises (" + run.lines_hint +
-                  " sets the number)");
+                  setting::ValueText(setting::kFont, p.Font) + " font at interval " + interval +
+                  ": printing " + std::to_string(advice) + " a sheet, as the menu advises (" +
+                  run.lines_hint + " sets the number)");
   p.LinesPerSheet = static_cast<std::int16_t>(advice);
 }
 
