@@ -6,6 +6,7 @@
 #include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
+#include "printer/line_width.h"
 #include "printer/printer_output.h"
 #include "settings/print_settings.h"
 
@@ -44,11 +45,14 @@ void PrintLine(const std::string& s) {
   AppendPending(s);
   std::string& pending = LinePrint.PendingLine;
   if (PrintSettings.Font == kFontNone) {
+    LinePrint.LastLineDots = RawLineDots(pending);
     pending += "\r\n";
     SendPrinterBytes(
         std::span(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
   } else {
     ParseCommands(pending);
+    std::uint8_t pitch_size = PrinterPitchSize;
+    LinePrint.LastLineDots = ComposedLineDots(pending, pitch_size);
     ComposeLine(pending);
   }
   pending.clear();

@@ -8,6 +8,8 @@
 
 struct LinePrintState {
   std::string PendingLine;
+  // How wide the line PrintLine printed last came out, in 1/240 inch.
+  int LastLineDots = 0;
 };
 extern LinePrintState LinePrint;
 

@@ -7,6 +7,7 @@
 
 FontBytesState FontBytes;
 std::uint8_t LastTextMode = 255;
+std::uint8_t PrinterPitchSize = kPicaPitchSize;
 ComposerState Composer;
 PrinterOutputState PrinterOutput;
 
@@ -15,6 +16,7 @@ namespace {
 void ResetPrinterState() {
   FontBytes = FontBytesState{};
   LastTextMode = 255;
+  PrinterPitchSize = kPicaPitchSize;
   ResetComposer();
   ResetPrinterOutput();
 }

@@ -7,11 +7,16 @@
 #include <string>
 
 #include "platform/host/signals.h"
+#include "setting_table/table.h"
 
 namespace platform {
 
 // The screen adapter the machine reports: kAuto asks the terminal.
-enum class Adapter { kAuto, kColour, kMono };
+enum class Adapter {
+  kAuto = setting::kAutoAdapter,
+  kColour = setting::kColourAdapter,
+  kMono = setting::kMonoAdapter,
+};
 
 }  // namespace platform
 
