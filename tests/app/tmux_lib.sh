@@ -46,13 +46,14 @@ PANE
 
 # start_pane FOLDER [ARGUMENTS...]: the program in an 80x25 pane started in
 # FOLDER with the arguments, with a UTF-8 locale, the machine configuration
-# $work/machine.ini and every folder of the user's own inside $work.
+# $work/machine.ini and every folder of the user's own inside $work; TERM is
+# $pane_term when set, else xterm-256color.
 start_pane() {
   folder=$1
   shift
   rm -f "$work/exit_status" "$work/stty_after" "$work/stderr" "$work/pwd_after"
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$folder" \
-    env -u LC_ALL -u LANG LANG=C.UTF-8 TERM=xterm-256color HOME="$work/home" \
+    env -u LC_ALL -u LANG LANG=C.UTF-8 TERM="${pane_term:-xterm-256color}" HOME="$work/home" \
     XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     VERSTAK_MACHINE="$work/machine.ini" "$work/pane.sh" "$program" "$work" "$@"
 }
@@ -80,6 +81,17 @@ restart_program() {
   socket="verstak-$1-$$-$runs"
   start_pane "$work/c" || fail "tmux could not start"
   wait_for 'screen_has "Конец работы"' || fail "the main menu never showed"
+}
+
+# print_to_end: from the main menu, LONG.TXT of drive C in the mode without
+# printer control, "Печать", and F2 (print to the end) in the page view.
+print_to_end() {
+  keys Enter
+  wait_for 'screen_has "LONG.TXT"' || fail "the file selection did not list LONG.TXT"
+  keys Enter
+  keys Enter Up Enter Left Enter
+  wait_for 'screen_has "F2 печать до конца"' || fail "the page view never showed"
+  keys F2
 }
 
 # fail MESSAGE: the test fails, showing the screen. A test may define its
