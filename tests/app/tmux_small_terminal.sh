@@ -43,7 +43,7 @@ wait_for '[ -s "$work/lpt1.prn" ]' || fail "F10 at 80x25 printed nothing"
 for term in dumb no-such-terminal; do
   tmux -L "$socket" kill-server >/dev/null 2>&1
   socket="verstak-small-$$-$term"
-  pane_term=$term start_pane "$work/c" || fail "tmux could not start"
+  VERSTAK_TEST_TERM=$term start_pane "$work/c" || fail "tmux could not start"
   wait_for '[ -s "$work/exit_status" ]' || fail "TERM=$term: the program did not end"
   [ "$(cat "$work/exit_status")" = 2 ] || fail "TERM=$term: exit status $(cat "$work/exit_status"), not 2"
   [ "$(wc -l <"$work/stderr")" = 1 ] && grep -q "^verstak: .*(TERM=$term)" "$work/stderr" ||
