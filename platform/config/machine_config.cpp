@@ -67,7 +67,12 @@ bool ValidPrinterSpec(const std::string& spec, std::string& problem) {
     return false;
   }
   const std::string rest = Trim(spec.substr(colon + 1));
-  if (rest.empty() || (kind == "command" && ports::SplitWords(rest).empty())) {
+  std::vector<std::string> words;
+  if (kind == "command" && !ports::SplitCommandWords(rest, words, problem)) {
+    problem = "\"" + spec + "\": " + problem;
+    return false;
+  }
+  if (rest.empty() || (kind == "command" && (words.empty() || words[0].empty()))) {
     problem = "\"" + spec + "\" names no " + (kind == "command" ? "program" : "path");
     return false;
   }

@@ -36,8 +36,12 @@ std::unique_ptr<PrinterSink> MakeSink(const std::string& spec, int printer, std:
   if (kind == "file") return ports::MakeFileSink(config::ExpandHome(rest), printer);
   if (kind == "device") return ports::MakeDeviceSink(config::ExpandHome(rest), printer);
   if (kind == "command") {
-    const auto words = ports::SplitWords(rest);
-    if (words.empty()) {
+    std::vector<std::string> words;
+    if (!ports::SplitCommandWords(rest, words, error)) {
+      error = "\"" + spec + "\": " + error;
+      return nullptr;
+    }
+    if (words.empty() || words[0].empty()) {
       error = "\"" + spec + "\" names no program";
       return nullptr;
     }
