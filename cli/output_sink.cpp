@@ -65,7 +65,11 @@ class OutputSink : public platform::PrinterSink {
       end_ += piece;
       taken += piece;
     }
-    return taken;
+    // After a retry the bytes are written at once: the port reads ready
+    // again only once a write has gone through (a disk still full fails
+    // here, and the bytes go back to the port).
+    if (unproven_ && !failed_ && Flush()) unproven_ = false;
+    return closed_ ? count : taken;
   }
 
   // A write that failed (a full disk) fails the sink: the port keeps the
@@ -80,7 +84,10 @@ class OutputSink : public platform::PrinterSink {
     }
     return trouble;
   }
-  void Retry() override { failed_ = false; }
+  void Retry() override {
+    failed_ = false;
+    unproven_ = true;
+  }
   std::vector<std::uint8_t> TakeBack() override {
     std::vector<std::uint8_t> back(buffer_.get() + begin_, buffer_.get() + end_);
     Empty();
@@ -249,6 +256,7 @@ class OutputSink : public platform::PrinterSink {
   bool closed_ = false;
   bool failed_ = false;
   platform::PrinterFault fault_ = platform::PrinterFault::kWriteFailed;
+  bool unproven_ = false;  // retried, and no write has gone through since
   int error_number_ = 0;
   std::uint64_t lost_ = 0;
 };
