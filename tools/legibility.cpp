@@ -10,6 +10,9 @@
 //   legibility dots FILE.prn
 //       the dots a stream asks the virtual printer for and those the head
 //       leaves out in neighbouring columns: "asked left_out"
+//   legibility squeeze SHEET.png OUT.png
+//       the sheet at half its width, a pixel inked where either of its two
+//       was: 5 cpi letters in the proportions of 10 cpi, for the OCR
 //   legibility score EXPECTED.txt OCR.txt [CONFUSIONS]
 //       the character accuracy of an OCR reading: whitespace runs collapsed
 //       to one blank and box drawing in the expected text taken as blank,
@@ -17,6 +20,8 @@
 //       matches, over the expected characters; prints
 //       "matched expected" and, with CONFUSIONS, the substitutions and
 //       losses of that alignment, one "expected<TAB>read<TAB>count" a line
+#include <png.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -141,6 +146,35 @@ int Dots(const std::string& stream_path) {
   printer.Feed(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
   std::printf("%llu %llu\n", static_cast<unsigned long long>(printer.stats().dots),
               static_cast<unsigned long long>(printer.stats().neighbour_dots));
+  return 0;
+}
+
+int Squeeze(const std::string& in_path, const std::string& out_path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, in_path.c_str()) == 0) {
+    return Fail(in_path + ": " + image.message);
+  }
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> grey(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr) == 0) {
+    return Fail(in_path + ": " + image.message);
+  }
+  const std::size_t width = image.width, height = image.height, half = width / 2;
+  std::vector<std::uint8_t> narrow(half * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < half; ++x) {
+      narrow[y * half + x] = std::min(grey[y * width + 2 * x], grey[y * width + 2 * x + 1]);
+    }
+  }
+  png_image out{};
+  out.version = PNG_IMAGE_VERSION;
+  out.width = static_cast<png_uint_32>(half);
+  out.height = image.height;
+  out.format = PNG_FORMAT_GRAY;
+  if (png_image_write_to_file(&out, out_path.c_str(), 0, narrow.data(), 0, nullptr) == 0) {
+    return Fail(out_path + ": " + out.message);
+  }
   return 0;
 }
 
@@ -274,12 +308,14 @@ int main(int argc, char** argv) {
     return Print(args[1], args[2], args[3], args[4], {args.begin() + 5, args.end()});
   }
   if (args.size() == 2 && args[0] == "dots") return Dots(args[1]);
+  if (args.size() == 3 && args[0] == "squeeze") return Squeeze(args[1], args[2]);
   if ((args.size() == 3 || args.size() == 4) && args[0] == "score") {
     return Score(args[1], args[2], args.size() == 4 ? args[3] : "");
   }
   std::fputs(
       "usage: legibility print FONT SIZE TEXT.txt OUT.prn [double] [graphic]\n"
       "       legibility dots FILE.prn\n"
+      "       legibility squeeze SHEET.png OUT.png\n"
       "       legibility score EXPECTED.txt OCR.txt [CONFUSIONS]\n",
       stderr);
   return 2;

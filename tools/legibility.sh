@@ -8,7 +8,9 @@
 # images on an Epson). A line longer than the print line holds at the size
 # is wrapped at a blank. The virtual printer prints the streams; Tesseract 5
 # (-l rus+eng --psm 6, each sheet as the virtual printer writes it, 240
-# pixels an inch) reads every sheet, and the script prints a Markdown table
+# pixels an inch; at 5 cpi squeezed to half its width, as Tesseract does not
+# read letters twice as wide as usual, which a person reads at a glance)
+# reads every sheet, and the script prints a Markdown table
 # of character accuracy: the characters of the expected text matched by the
 # reading (whitespace runs collapsed), over the expected characters. Beside
 # each row: the share of the dots asked for that the head leaves out in
@@ -80,7 +82,12 @@ read_one() {
   : >"$out/$name.txt"
   local sheet
   for sheet in "$out/$name"-[0-9][0-9][0-9].png; do
-    OMP_THREAD_LIMIT=1 tesseract "$sheet" "${sheet%.png}" -l rus+eng --psm 6 >/dev/null 2>&1
+    local read_from=$sheet
+    if [ "$size" = 5 ]; then
+      read_from="${sheet%.png}.narrow.png"
+      "$tool" squeeze "$sheet" "$read_from"
+    fi
+    OMP_THREAD_LIMIT=1 tesseract "$read_from" "${sheet%.png}" -l rus+eng --psm 6 >/dev/null 2>&1
     cat "${sheet%.png}.txt" >>"$out/$name.txt"
   done
   "$tool" score "$root/tools/legibility/$text.txt" "$out/$name.txt" "$out/$name.tsv" \
