@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console/front_end.h"
+#include "platform/cp866.h"
 #include "platform/drives.h"
 #include "platform/printer_ports.h"
 #include "platform/text_encoding.h"
@@ -43,17 +44,15 @@ struct MachineConfig {
 bool LoadMachineConfig(MachineConfig& config, std::string& error);
 bool ParseMachineConfig(const std::string& text, const std::string& file_name,
                         MachineConfig& config, std::string& error);
-// The text with control codes and bytes that are not UTF-8 as \xNN, so that
-// a message quoting a file cannot steer the terminal it is shown on.
-std::string EscapeControls(const std::string& text);
 
 // Machine state: everything below starts from nothing again after Reset.
 void ResetMachine();
 // The program's own path as the environment block reports it (DOS style).
 void SetProgramPath(const std::string& dos_path);
-// A reader that goes away must give a failed write, not end the process:
-// the machine ignores SIGPIPE from its boot (the scripted machine too).
-void IgnoreBrokenPipes();
+// A reader that goes away, or a file past the user's file-size limit, must
+// give a failed write (EPIPE, EFBIG), not end the process: the machine
+// ignores SIGPIPE and SIGXFSZ from its boot (the scripted machine too).
+void IgnoreWriteSignals();
 
 // The whole machine as the configuration describes it: drives mounted, the
 // drive holding the working directory current (else the first fixed drive at

@@ -55,9 +55,16 @@ std::string Lower(std::string text) {
 bool ReadPrinterSpec(const std::string& value, std::string& spec, std::string& problem) {
   setting::PortSpec port;
   if (!setting::ParsePortSpec(value, port, problem)) return false;
-  if (port.kind == PrinterKind::kCommand && ports::SplitWords(port.rest).empty()) {
-    problem = "\"" + value + "\" names no program";
-    return false;
+  std::vector<std::string> words;
+  if (port.kind == PrinterKind::kCommand) {
+    if (!ports::SplitCommandWords(port.rest, words, problem)) {
+      problem = "\"" + value + "\": " + problem;
+      return false;
+    }
+    if (words.empty() || words[0].empty()) {
+      problem = "\"" + value + "\" names no program";
+      return false;
+    }
   }
   spec = setting::PortSpecText(port);
   return true;
@@ -80,27 +87,6 @@ int FolderError(const std::string& path) {
 }
 
 }  // namespace
-
-std::string EscapeControls(const std::string& text) {
-  std::string shown;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    const auto ch = DecodeUtf8(text, pos);
-    // Control codes, C1 controls and bytes that are not UTF-8 could steer a
-    // terminal; they are shown as \xNN.
-    if (!ch || *ch < 0x20 || *ch == 0x7F || (*ch >= 0x80 && *ch < 0xA0)) {
-      for (std::size_t i = start; i < pos; ++i) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
-        shown += hex;
-      }
-    } else {
-      shown.append(text, start, pos - start);
-    }
-  }
-  return shown;
-}
 
 bool ParseMachineConfig(const std::string& text, const std::string& file_name,
                         MachineConfig& config, std::string& error) {
