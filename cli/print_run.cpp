@@ -414,11 +414,9 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
     std::fprintf(stderr, "%s\n", line.c_str());
     undelivered |= line.find("did not take") != std::string::npos;
   }
-  // A text read in another encoding is worth a line only when characters
-  // were lost to "?" or it could not be read at all.
+  // Every text read in another encoding is named with the encoding it was
+  // read in, whether or not characters were lost to "?".
   for (std::string line : platform::TextSummaries()) {
-    if (line.find("became") == std::string::npos && line.find("could not") == std::string::npos)
-      continue;
     if (line.starts_with("verstak: ")) line.erase(0, 9);
     std::fprintf(stderr, "%s: %s\n", notice_program.c_str(), line.c_str());
   }

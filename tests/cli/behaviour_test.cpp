@@ -325,15 +325,18 @@ TEST_F(BehaviourTest, TextsInOtherEncodingsPrintAsTheirCodePage866Form) {
   struct Form {
     std::vector<std::string> options;
     std::string text;
+    const char* read_as;  // as standard error names it; nullptr: nothing to say
   };
   const std::vector<Form> forms = {
-      {{}, utf8},
-      {{"--encoding", "utf-8"}, "\xEF\xBB\xBF" + utf8},
+      {{}, utf8, "UTF-8"},
+      {{"--encoding", "utf-8"}, "\xEF\xBB\xBF" + utf8, "UTF-8"},
       {{"--encoding", "koi8-r"},
-       "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2: hello 42\r\n\xB3\xCC\xCB\xC1 \xC9 \xA3\xD6\r\n"},
+       "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2: hello 42\r\n\xB3\xCC\xCB\xC1 \xC9 \xA3\xD6\r\n",
+       "KOI8-R"},
       {{"--encoding", "windows-1251"},
-       "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0: hello 42\r\n\xA8\xEB\xEA\xE0 \xE8 \xB8\xE6\r\n"},
-      {{"--encoding", "cp866"}, cp866},
+       "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0: hello 42\r\n\xA8\xEB\xEA\xE0 \xE8 \xB8\xE6\r\n",
+       "Windows-1251"},
+      {{"--encoding", "cp866"}, cp866, nullptr},
   };
   for (const Form& form : forms) {
     std::vector<std::string> from_file = form.options;
@@ -344,7 +347,12 @@ TEST_F(BehaviourTest, TextsInOtherEncodingsPrintAsTheirCodePage866Form) {
     const CommandResult piped = Print(from_pipe, form.text);
     EXPECT_EQ(piped.status, 0) << piped.standard_error;
     EXPECT_TRUE(piped.standard_output == expected) << form.text;
-    EXPECT_EQ(piped.standard_error, "");
+    // The encoding is named also when every character had its equivalent.
+    EXPECT_EQ(piped.standard_error, form.read_as == nullptr
+                                        ? ""
+                                        : "verstak-print: standard input was read as " +
+                                              std::string(form.read_as) +
+                                              "; every character had a code page 866 equivalent\n");
   }
 }
 
