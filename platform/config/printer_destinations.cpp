@@ -24,8 +24,7 @@ PrinterDestination PrinterPortDestination(int printer) {
   for (const KindName& kind : kKinds) {
     if (!spec.starts_with(kind.prefix)) continue;
     std::string where = spec.substr(std::char_traits<char>::length(kind.prefix));
-    if (kind.kind != PrinterKind::kCommand)
-      where = config::ContractHome(config::ExpandHome(where));
+    if (kind.kind != PrinterKind::kCommand) where = config::ContractHome(config::ExpandHome(where));
     return {kind.kind, where};
   }
   return {};
@@ -34,6 +33,11 @@ PrinterDestination PrinterPortDestination(int printer) {
 double PrinterCarriageInches(int printer) {
   if (printer < 0 || printer > 2) return MachineState{}.carriage_inches[0];
   return MachineData.carriage_inches[static_cast<std::size_t>(printer)];
+}
+
+PrinterCharacters PrinterCharactersOf(int printer) {
+  if (printer < 0 || printer > 2) return MachineState{}.characters[0];
+  return MachineData.characters[static_cast<std::size_t>(printer)];
 }
 
 }  // namespace platform
