@@ -11,10 +11,16 @@
 namespace cli {
 namespace {
 
-constexpr std::array<std::string_view, 8> kOptionNames = {
-    "VerstakFont",  "VerstakSize",   "VerstakStrike",  "VerstakInterval",
-    "VerstakLines", "VerstakMargin", "VerstakNumbers", "VerstakPrinter",
+constexpr std::array<std::string_view, 9> kOptionNames = {
+    "VerstakFont",   "VerstakSize",    "VerstakStrike",  "VerstakInterval", "VerstakLines",
+    "VerstakMargin", "VerstakNumbers", "VerstakPrinter", "VerstakCommands",
 };
+
+// A job's text comes from an application that knows nothing of embedded
+// commands: unless the job turns them on, the control character is the
+// blank, which makes nothing a command.
+constexpr std::uint8_t kNoCommands = ' ';
+constexpr std::uint8_t kProgramControlChar = '\\';
 
 bool TakeOption(std::string_view name, const std::string& value, PrintRequest& request,
                 std::string& error) {
@@ -58,6 +64,12 @@ bool TakeOption(std::string_view name, const std::string& value, PrintRequest& r
     }
     s.first_number = static_cast<int>(number);
     s.no_numbers = false;
+  } else if (name == "VerstakCommands") {
+    if (value != "off" && value != "on") {
+      error = "'" + value + "' is not one of off or on";
+      return false;
+    }
+    s.control_char = value == "on" ? kProgramControlChar : kNoCommands;
   } else if (name == "VerstakPrinter") {
     std::uint8_t type = 0;
     if (!ParsePrinterType(value, type, error)) return false;
@@ -98,6 +110,7 @@ std::map<std::string, std::string> PpdDefaults(const char* ppd_path) {
 bool RequestFromJobOptions(const std::string& job_options,
                            const std::map<std::string, std::string>& defaults,
                            PrintRequest& request, std::string& error) {
+  request.settings.control_char = kNoCommands;
   cups_option_t* options = nullptr;
   const int count = cupsParseOptions(job_options.c_str(), 0, &options);
   bool good = true;

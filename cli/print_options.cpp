@@ -328,6 +328,10 @@ ParseResult ParsePrintOptions(const std::vector<std::string>& arguments, PrintRe
       request.settings.double_strike = argument == "--double";
       continue;
     }
+    if (argument == "--binary") {
+      request.binary = true;
+      continue;
+    }
     if (argument == "--no-numbers") {
       request.settings.no_numbers = true;
       request.settings.first_number.reset();
@@ -388,6 +392,8 @@ const char* PrintUsage() {
          "  --encoding auto|cp866|utf-8|windows-1251|koi8-r\n"
          "                           the encoding of the texts (auto: recognised)\n"
          "  --sheets A-B             only sheets A to B of each file (A- to the end)\n"
+         "  --binary                 print a file that is no text (a NUL byte or mostly\n"
+         "                           control codes in its first 64 KiB) instead of refusing it\n"
          "\n"
          "Where the printer's bytes go (standard output by default, never a terminal):\n"
          "  -o FILE                  into FILE\n"
@@ -396,8 +402,10 @@ const char* PrintUsage() {
          "\n"
          "A printer that is not ready is named on standard error and tried again every\n"
          "5 seconds; Ctrl+C gives up and keeps what it did not take.\n"
-         "Exit status: 0 printed, 1 a file could not be read or printing was given up,\n"
-         "2 a bad option.\n"
+         "Embedded commands follow the saved control character (a backslash unless saved\n"
+         "otherwise); when a text applied some, standard error names the first.\n"
+         "Exit status: 0 printed, 1 a file could not be read, was no text, or printing was\n"
+         "given up, 2 a bad option.\n"
          "\n"
          "Example: man ls | verstak-print --font typewriter - | lp -o raw\n";
 }

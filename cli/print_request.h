@@ -53,6 +53,9 @@ struct PrintRequest {
   bool saved_settings = true;
   // Every input printed this many times over.
   int copies = 1;
+  // An input that is no text (a program, an image) is printed too, instead
+  // of being refused.
+  bool binary = false;
 };
 
 }  // namespace cli

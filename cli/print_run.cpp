@@ -16,6 +16,7 @@
 #include "core/print_job.h"
 #include "core/startup.h"
 #include "platform/console/front_end.h"
+#include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/text_encoding.h"
@@ -36,9 +37,14 @@ constexpr std::uint8_t kFormFeed = 12;
 struct Run {
   const PrintRequest& request;
   std::string program;
+  MachineKind kind = MachineKind::kConfigured;
   bool failed = false;  // exit status 1
   bool show_progress = false;
+  int copy = 0;  // the copy being printed, from 0
 };
+
+// At most this many characters of a text line are quoted on standard error.
+constexpr std::size_t kQuotedLineChars = 60;
 
 void Complain(const Run& run, const std::string& line) {
   std::fprintf(stderr, "%s: %s\n", run.program.c_str(), line.c_str());
@@ -105,6 +111,38 @@ bool Readable(Run& run, const std::string& input, std::string& absolute) {
   return true;
 }
 
+// Code page 866 text as UTF-8 for standard error, control codes shown as
+// \xNN, cut to `most` characters.
+std::string Quoted(const std::string& cp866, std::size_t most) {
+  std::string text = cp866.size() > most ? cp866.substr(0, most) + "..." : cp866;
+  return "\"" + platform::EscapeControls(platform::Cp866ToUtf8(text)) + "\"";
+}
+
+// Why an input that is no text was not printed, and how to print it.
+std::string NotTextWords(const Run& run, const NotTextSign& sign) {
+  std::string why = sign.zero_byte ? "a NUL byte at offset " + std::to_string(sign.zero_offset)
+                                   : "mostly control codes";
+  why = "is no text (" + why + " in its first 64 KiB), not printed";
+  if (run.kind == MachineKind::kConfigured) return why + "; --binary prints it anyway";
+  return why + "; a raw queue prints it as it is";
+}
+
+// Once for each input: the embedded commands a text applied, the first of
+// them with the sheet and line that held it.
+void TellAppliedCommands(const Run& run, const std::string& shown, std::int64_t sheet) {
+  if (run.kind != MachineKind::kConfigured || run.copy != 0 || FontBytes.AppliedCommands == 0)
+    return;
+  std::string line = FontBytes.FirstCommandLine;
+  if (line.starts_with(PrintSettings.MarginText)) line.erase(0, PrintSettings.MarginText.size());
+  const std::uint64_t count = FontBytes.AppliedCommands;
+  std::fprintf(stderr,
+               "%s: %s: %llu embedded command%s applied, the first %s on sheet %lld in %s; "
+               "--control-char ' ' prints the text as it is\n",
+               run.program.c_str(), shown.c_str(), static_cast<unsigned long long>(count),
+               count == 1 ? " was" : "s were", Quoted(FontBytes.FirstCommand, 4).c_str(),
+               static_cast<long long>(sheet), Quoted(line, kQuotedLineChars).c_str());
+}
+
 // Prints one input; true when the sheets ended without a form feed (the
 // next input then needs one to start on a new sheet).
 bool PrintInput(Run& run, const std::string& input) {
@@ -128,8 +166,32 @@ bool PrintInput(Run& run, const std::string& input) {
   }
   // The opening forgets the name of a file it could not open.
   const bool open_failed = FileName.empty();
-  const SheetsOutcome outcome = PrintOpenedText(
-      run.request.sheets, run.show_progress && !standard_input, ProgressOf(run, shown));
+  if (!run.request.binary && RunFlags.AbortFlag == 0 &&
+      TextReader.TextFile != platform::dos::kNoHandle) {
+    if (const auto sign = FindNotTextSign()) {
+      CloseTextFile();
+      Complain(run, shown + ": " + NotTextWords(run, *sign));
+      run.failed = true;
+      return false;
+    }
+  }
+  FontBytes.AppliedCommands = 0;
+  // The sheet that applied the first command, seen after each sheet.
+  std::int64_t command_sheet = 0;
+  std::int64_t sheets_printed = 0;
+  const SheetProgress shown_progress = ProgressOf(run, shown);
+  const SheetProgress progress = [&](std::int64_t printed, std::int64_t of) {
+    sheets_printed = printed;
+    if (command_sheet == 0 && FontBytes.AppliedCommands != 0)
+      command_sheet = std::max<std::int64_t>(run.request.sheets.First, 1) + printed - 1;
+    if (shown_progress) shown_progress(printed, of);
+  };
+  const SheetsOutcome outcome =
+      PrintOpenedText(run.request.sheets, run.show_progress && !standard_input, progress);
+  // A sheet given up part way has not called the progress.
+  if (command_sheet == 0 && FontBytes.AppliedCommands != 0)
+    command_sheet = std::max<std::int64_t>(run.request.sheets.First, 1) + sheets_printed;
+  TellAppliedCommands(run, shown, command_sheet);
   CloseTextFile();
   if (run.show_progress) std::fputc('\n', stderr);
   switch (outcome) {
@@ -166,6 +228,7 @@ void PrintAll(Run& run, std::unique_ptr<platform::PrinterSink>& sink) {
   }
   bool needs_form_feed = false;
   for (int copy = 0; copy < run.request.copies; ++copy) {
+    run.copy = copy;
     for (const std::string& input : run.request.inputs) {
       if (needs_form_feed) {
         SendPrinterByte(kFormFeed);
@@ -260,7 +323,7 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
 
 int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
                     const std::string& notice_program) {
-  Run run{request, program};
+  Run run{request, program, kind};
   run.show_progress = ::isatty(STDERR_FILENO) != 0;
   // A reader that goes away gives a failed write, not the end of the process.
   ::signal(SIGPIPE, SIG_IGN);

@@ -122,6 +122,13 @@ string(APPEND ppd [=[
 *VerstakPrinter epson/Epson FX (the fast font downloaded): ""
 *VerstakPrinter graphic/Graphics only: ""
 *CloseUI: *VerstakPrinter
+
+*OpenUI *VerstakCommands/Embedded commands: PickOne
+*OrderDependency: 20 AnySetup *VerstakCommands
+*DefaultVerstakCommands: off
+*VerstakCommands off/Off (the text printed as it is): ""
+*VerstakCommands on/On (a backslash and a letter change the font): ""
+*CloseUI: *VerstakCommands
 ]=])
 
 file(WRITE ${OUTPUT} "${ppd}")
