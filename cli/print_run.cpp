@@ -328,11 +328,18 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   // A reader that goes away gives a failed write, not the end of the process.
   ::signal(SIGPIPE, SIG_IGN);
   std::unique_ptr<platform::PrinterSink> sink;
-  if (request.output != Output::kPort) {
+  // The virtual printer of --preview is the configured LPT1's printer (its
+  // carriage, its character table): it is made once the machine is set up.
+  const bool preview = request.output == Output::kPreview;
+  if (request.output != Output::kPort && !preview) {
     sink = MakeRequestedSink(run);
     if (!sink) return request.output == Output::kStandardOutput ? 2 : 1;
   }
   if (!SetUpMachine(run, kind)) return 2;
+  if (preview) {
+    sink = MakeRequestedSink(run);
+    if (!sink) return 1;
+  }
   if (request.encoding_given) platform::SetTextEncoding(TextEncodingOf(request.encoding));
 
   platform::console::StartConsoleWithoutScreen(program);

@@ -1,6 +1,7 @@
 // verstak-print as a script sees it: bad options, unreadable files, several
 // files, standard input, sheet ranges and the preview.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -53,6 +54,35 @@ class BehaviourTest : public ::testing::Test {
 
   fs::path home_;
 };
+
+// The gray pixels of a PNG image, row by row (empty when it cannot be read).
+struct GrayImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  // Pixels darker than middle gray in the rectangle [x0, x1) x [y0, y1).
+  int InkIn(int x0, int x1, int y0, int y1) const {
+    int ink = 0;
+    for (int y = y0; y < y1 && y < height; ++y) {
+      for (int x = x0; x < x1 && x < width; ++x)
+        ink += pixels[static_cast<std::size_t>(y) * width + x] < 128 ? 1 : 0;
+    }
+    return ink;
+  }
+};
+
+GrayImage ReadGrayPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  GrayImage gray;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return gray;
+  image.format = PNG_FORMAT_GRAY;
+  gray.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, gray.pixels.data(), 0, nullptr) == 0) return {};
+  gray.width = static_cast<int>(image.width);
+  gray.height = static_cast<int>(image.height);
+  return gray;
+}
 
 std::string Lines(int count, const std::string& word = "line") {
   std::string text;
@@ -277,6 +307,41 @@ TEST_F(BehaviourTest, HelpDescribesEveryOption) {
                              "--margin", "--numbers", "--no-numbers", "--printer", "--control-char",
                              "--encoding", "--sheets", "-o FILE", "--port", "--preview"})
     EXPECT_NE(result.standard_output.find(option), std::string::npos) << option;
+}
+
+// Text printed without printer control ("не надо") is code page 866: the
+// virtual printer prints its capitals А..Я (codes 128..159) as a printer
+// with the PC866 character table does. A port configured as the FX leaves
+// the factory takes them as control codes.
+TEST_F(BehaviourTest, CyrillicCapitalsWithoutPrinterControlOnAVirtualSheet) {
+  const fs::path file = Write("capitals.txt", "АБВГДЕЖЗИЙКЛМНОП\r\nРСТУФХЦЧШЩЪЫЬЭЮЯ\r\n");
+  for (const bool factory : {false, true}) {
+    SCOPED_TRACE(factory ? "factory-new" : "PC866 table");
+    fs::create_directories(home_ / "config" / "verstak");
+    std::ofstream(home_ / "config" / "verstak" / "machine.ini")
+        << "[printers]\nLPT1.characters = " << (factory ? "factory" : "pc866") << "\n";
+    const fs::path preview = home_ / (factory ? "factory" : "pc866");
+    const CommandResult result =
+        Print({"--font", "none", "--preview", preview.string(), file.string()});
+    ASSERT_EQ(result.status, 0) << result.standard_error;
+    fs::path sheet;
+    for (const auto& entry : fs::directory_iterator(preview))
+      if (entry.path().extension() == ".png") sheet = entry.path();
+    const GrayImage image = ReadGrayPng(sheet);
+    ASSERT_GT(image.width, 0) << sheet;
+    // 240 pixels an inch: the print line begins 1/4 inch in, ten
+    // characters an inch; the first line's pins reach 1/9 inch down, the
+    // second line lies 1/6 inch lower.
+    int inked = 0;
+    for (int line = 0; line < 2; ++line) {
+      for (int k = 0; k < 16; ++k) {
+        const int x = 60 + 24 * k;
+        const int y = 40 * line;
+        inked += image.InkIn(x, x + 24, y, y + 30) > 0 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(inked == 32, !factory) << inked << " of 32 capitals printed";
+  }
 }
 
 // A file that is no text is refused with one line and exit status 1, and the
