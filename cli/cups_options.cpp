@@ -7,74 +7,37 @@
 #include <string_view>
 
 #include "cli/print_options.h"
+#include "cli/request_settings.h"
+#include "setting_table/table.h"
 
 namespace cli {
 namespace {
 
-constexpr std::array<std::string_view, 9> kOptionNames = {
-    "VerstakFont",   "VerstakSize",    "VerstakStrike",  "VerstakInterval", "VerstakLines",
-    "VerstakMargin", "VerstakNumbers", "VerstakPrinter", "VerstakCommands",
-};
-
-// A job's text comes from an application that knows nothing of embedded
-// commands: unless the job turns them on, the control character is the
-// blank, which makes nothing a command.
-constexpr std::uint8_t kNoCommands = ' ';
-constexpr std::uint8_t kProgramControlChar = '\\';
-
-bool TakeOption(std::string_view name, const std::string& value, PrintRequest& request,
+// A PPD option's value: a choice, or a number of its range; a setting with a
+// custom value also takes "off" and "Custom.N".
+bool TakeOption(const RequestSetting& entry, const std::string& value, PrintRequest& request,
                 std::string& error) {
-  SettingOverrides& s = request.settings;
-  long long number = 0;
-  if (name == "VerstakFont") {
-    std::int16_t font = 0;
-    if (!ParseFont(value, font, error)) return false;
-    s.font = font;
-  } else if (name == "VerstakSize") {
-    int size = 0;
-    if (!ParseSize(value, size, error)) return false;
-    s.size = size;
-  } else if (name == "VerstakStrike") {
-    if (value != "single" && value != "double") {
-      error = "'" + value + "' is not one of single or double";
-      return false;
-    }
-    s.double_strike = value == "double";
-  } else if (name == "VerstakInterval") {
-    int tenths = 0;
-    if (!ParseInterval(value, tenths, error)) return false;
-    s.interval_tenths = tenths;
-  } else if (name == "VerstakLines") {
-    if (!ParseWhole(value, 5, 250, number, error)) return false;
-    s.lines = static_cast<std::int16_t>(number);
-  } else if (name == "VerstakMargin") {
-    if (!ParseWhole(value, 0, 199, number, error)) return false;
-    s.margin = static_cast<std::int16_t>(number);
-  } else if (name == "VerstakNumbers") {
-    if (value == "none") {
-      s.no_numbers = true;
-      s.first_number.reset();
+  const setting::Setting& s = entry.setting;
+  if (const setting::PpdCustom* custom = s.ppd_custom) {
+    if (setting::Lower(value) == custom->off_name) {
+      // The numbering is the one setting with an "off" choice.
+      request.settings.no_numbers = true;
+      request.settings.first_number.reset();
       return true;
     }
-    // A first number of the choices, or any as a custom value.
-    const std::string first = value.starts_with("Custom.") ? value.substr(7) : value;
-    if (!ParseWhole(first, 1, 32000, number, error)) {
-      error = "'" + value + "' is not none or a first number from 1 to 32000";
+    const std::string number = value.starts_with("Custom.") ? value.substr(7) : value;
+    long long parsed = 0;
+    if (!setting::Parse(s, number, parsed, error)) {
+      error = "'" + value + "' is not " + std::string(custom->off_name) +
+              " or a first number from " + std::to_string(s.low) + " to " + std::to_string(s.high);
       return false;
     }
-    s.first_number = static_cast<int>(number);
-    s.no_numbers = false;
-  } else if (name == "VerstakCommands") {
-    if (value != "off" && value != "on") {
-      error = "'" + value + "' is not one of off or on";
-      return false;
-    }
-    s.control_char = value == "on" ? kProgramControlChar : kNoCommands;
-  } else if (name == "VerstakPrinter") {
-    std::uint8_t type = 0;
-    if (!ParsePrinterType(value, type, error)) return false;
-    s.printer_type = type;
+    entry.take(request, parsed);
+    return true;
   }
+  long long parsed = 0;
+  if (!setting::Parse(s, value, parsed, error)) return false;
+  entry.take(request, parsed);
   return true;
 }
 
@@ -97,8 +60,9 @@ std::map<std::string, std::string> PpdDefaults(const char* ppd_path) {
   if (ppd_path == nullptr) return defaults;
   ppd_file_t* ppd = ppdOpenFile(ppd_path);
   if (ppd == nullptr) return defaults;
-  for (const std::string_view name : kOptionNames) {
-    const std::string key(name);
+  for (const RequestSetting& entry : RequestSettings()) {
+    if (entry.setting.ppd.empty()) continue;
+    const std::string key(entry.setting.ppd);
     if (const ppd_option_t* option = ppdFindOption(ppd, key.c_str()))
       defaults[key] = option->defchoice;
   }
@@ -110,12 +74,16 @@ std::map<std::string, std::string> PpdDefaults(const char* ppd_path) {
 bool RequestFromJobOptions(const std::string& job_options,
                            const std::map<std::string, std::string>& defaults,
                            PrintRequest& request, std::string& error) {
-  request.settings.control_char = kNoCommands;
+  // Embedded commands stay off unless the job (or the PPD's default) turns
+  // them on, also with a PPD that lacks the option.
+  long long commands_off = setting::kCommands.fallback;
+  RequestSettingOfPpd(setting::kCommands.ppd)->take(request, commands_off);
   cups_option_t* options = nullptr;
   const int count = cupsParseOptions(job_options.c_str(), 0, &options);
   bool good = true;
-  for (const std::string_view name : kOptionNames) {
-    const std::string key(name);
+  for (const RequestSetting& entry : RequestSettings()) {
+    if (entry.setting.ppd.empty()) continue;
+    const std::string key(entry.setting.ppd);
     const char* given = cupsGetOption(key.c_str(), count, options);
     std::string value;
     if (given != nullptr) {
@@ -126,7 +94,7 @@ bool RequestFromJobOptions(const std::string& job_options,
       continue;
     }
     std::string problem;
-    if (!TakeOption(name, value, request, problem)) {
+    if (!TakeOption(entry, value, request, problem)) {
       error = key + ": " + problem;
       good = false;
       break;

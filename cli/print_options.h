@@ -17,17 +17,14 @@ ParseResult ParsePrintOptions(const std::vector<std::string>& arguments, PrintRe
                               std::string& error);
 
 // The text of --help.
-const char* PrintUsage();
+const std::string& PrintUsage();
 
 // Value parsers shared with the print service's options; each returns false
 // with a message (without the option's name) when the value is not allowed.
-bool ParseFont(const std::string& value, std::int16_t& font, std::string& error);
-bool ParseSize(const std::string& value, int& size, std::string& error);
-bool ParseInterval(const std::string& value, int& tenths, std::string& error);
+// A whole number from low to high (the settings' own are read by
+// setting::Parse).
 bool ParseWhole(const std::string& value, long long low, long long high, long long& number,
                 std::string& error);
-bool ParsePrinterType(const std::string& value, std::uint8_t& type, std::string& error);
-bool ParseEncoding(const std::string& value, Encoding& encoding, std::string& error);
 // The sheets "A-B", "A-" or "A" (from 1; an empty B is to the end).
 bool ParseSheets(const std::string& value, SheetRange& range, std::string& error);
 

@@ -8,26 +8,34 @@
 #include <vector>
 
 #include "core/print_job.h"
+#include "setting_table/table.h"
 
 namespace cli {
 
 // The settings a request may override; each empty one keeps its saved value
 // (or the start-up default).
+// Each holds a value its setting of setting_table/table.h allows.
 struct SettingOverrides {
-  std::optional<std::int16_t> font;  // 1 none .. 5 handwritten
-  std::optional<int> size;           // 1 standard, 2 dense, 3 small, 4 large
+  std::optional<std::int16_t> font;  // setting::kFont
+  std::optional<int> size;           // setting::kSize
   std::optional<bool> double_strike;
-  std::optional<int> interval_tenths;  // 10..30
-  std::optional<std::int16_t> lines;   // 5..250
-  std::optional<std::int16_t> margin;  // 0..199
-  std::optional<int> first_number;     // 1..32000: numbering on
+  std::optional<int> interval_tenths;  // setting::kInterval
+  std::optional<std::int16_t> lines;   // setting::kLines
+  std::optional<std::int16_t> margin;  // setting::kMargin
+  std::optional<int> first_number;     // setting::kFirstNumber: numbering on
   bool no_numbers = false;
-  std::optional<std::uint8_t> printer_type;  // 0 Epson FX, 1 graphic
+  std::optional<std::uint8_t> printer_type;  // setting::kPrinterType
   std::optional<std::uint8_t> control_char;  // code page 866; a blank: no commands
 };
 
 // How the input's text is encoded.
-enum class Encoding { kAuto, kCp866, kUtf8, kWindows1251, kKoi8r };
+enum class Encoding {
+  kAuto = setting::kAutoEncoding,
+  kCp866 = setting::kCp866Encoding,
+  kUtf8 = setting::kUtf8Encoding,
+  kWindows1251 = setting::kWindows1251Encoding,
+  kKoi8r = setting::kKoi8rEncoding,
+};
 
 enum class Output {
   kStandardOutput,

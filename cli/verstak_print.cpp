@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   std::string error;
   switch (cli::ParsePrintOptions(arguments, request, error)) {
     case cli::ParseResult::kHelp:
-      std::fputs(cli::PrintUsage(), stdout);
+      std::fputs(cli::PrintUsage().c_str(), stdout);
       return 0;
     case cli::ParseResult::kVersion:
       std::puts("verstak-print 1.0");

@@ -1,6 +1,7 @@
 // The parameter choices of the main menu (items 5 to 9).
 #include "menus/parameter_choices.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "screen/edit_exit.h"
 #include "screen/number_editor.h"
 #include "screen/screen.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 
 namespace {
@@ -38,13 +40,8 @@ constexpr int kEndingX = 67;
 constexpr int kNumberingX = 62, kNumberingWidth = 8;
 constexpr int kFirstNumberX = 70, kFirstNumberY = 25, kFirstNumberWidth = 11;
 
-constexpr int kFontCount = 5;
-constexpr int kNoFont = 1;
-
-constexpr double kIntervalMin = 1.0, kIntervalMax = 3.0;
-constexpr int kLinesMin = 5, kLinesMax = 250;
-constexpr int kMarginMin = 0, kMarginMax = 199;
-constexpr std::int64_t kFirstNumberMin = 1, kFirstNumberMax = 32000;
+constexpr int kFontCount = static_cast<int>(setting::kFontChoices.size());
+using setting::kNoFont;
 
 constexpr int kHelpFontBase = 50;  // 51..55 by font
 constexpr int kHelpStyle = 59;
@@ -200,10 +197,8 @@ void EditInterval() {
   EditNumber(kIntervalX, kIntervalY, 3, text, exit, kFieldText, kWindow, kFieldInsertCursor, 1);
   ParkCursor();
   if (exit != EditExit::kCancelled) {
-    double interval = RealOfText(text);
-    if (interval < kIntervalMin) interval = kIntervalMin;
-    if (interval > kIntervalMax) interval = kIntervalMax;
-    PrintSettings.LineInterval = interval;
+    PrintSettings.LineInterval = std::clamp(RealOfText(text), setting::LowReal(setting::kInterval),
+                                            setting::HighReal(setting::kInterval));
   }
   ShowInterval();
   if (PrintSettings.Font != kNoFont) ShowLinesAdvice();
@@ -217,10 +212,8 @@ void EditLinesPerSheet() {
   ParkCursor();
   // An emptied field keeps the value; after Esc the text comes back as it was.
   if (text.empty()) text = std::to_string(PrintSettings.LinesPerSheet);
-  std::int64_t lines = WholeOfText(text);
-  if (lines > kLinesMax) lines = kLinesMax;
-  if (lines < kLinesMin) lines = kLinesMin;
-  PrintSettings.LinesPerSheet = static_cast<std::int16_t>(lines);
+  PrintSettings.LinesPerSheet =
+      static_cast<std::int16_t>(setting::Clamp(setting::kLines, WholeOfText(text)));
   WriteText(kLinesX, kLinesY, 3, 1, RightAligned(PrintSettings.LinesPerSheet, 3), kChosen);
 }
 
@@ -230,9 +223,7 @@ void EditLeftMargin() {
   EditNumber(kMarginX, kMarginY, 3, text, exit, kFieldText, kWindow, kFieldInsertCursor, 0);
   ParkCursor();
   if (text.empty()) text = "0";
-  std::int64_t margin = WholeOfText(text);
-  if (margin > kMarginMax) margin = kMarginMax;
-  if (margin < kMarginMin) margin = kMarginMin;
+  const long long margin = setting::Clamp(setting::kMargin, WholeOfText(text));
   PrintSettings.LeftMargin = static_cast<std::int16_t>(margin);
   PrintSettings.MarginText.assign(static_cast<std::size_t>(margin), ' ');
   WriteText(kMarginX, kMarginY, 3, 1, RightAligned(PrintSettings.LeftMargin, 3), kChosen);
@@ -285,9 +276,7 @@ void FirstNumberBox(ScreenImageBuffer& menu_image) {
   EditExit exit = EditExit::kCancelled;
   EditNumber(54, 22, 6, text, exit, kFieldText, kPlain, kFieldInsertCursor, 0);
   if (exit != EditExit::kCancelled && !text.empty()) {
-    std::int64_t first = WholeOfText(text);
-    if (first < kFirstNumberMin) first = kFirstNumberMin;
-    if (first > kFirstNumberMax) first = kFirstNumberMax;
+    const long long first = setting::Clamp(setting::kFirstNumber, WholeOfText(text));
     PrintSettings.PageNumberOffset = static_cast<std::int32_t>(first - 1);
   }
   RestoreScreen(menu_image);

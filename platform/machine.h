@@ -52,7 +52,11 @@ class PrinterSink {
   virtual std::string Summary() { return ""; }
 };
 
-enum class Adapter { kAuto, kColour, kMono };
+enum class Adapter {
+  kAuto = setting::kAutoAdapter,
+  kColour = setting::kColourAdapter,
+  kMono = setting::kMonoAdapter,
+};
 
 // The print line of a narrow carriage and the widest one a configuration may
 // name, in inches.

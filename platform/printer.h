@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "setting_table/port_spec.h"
+
 namespace platform {
 
 // Function 0: print one character; returns the status after it.
@@ -77,7 +79,7 @@ enum class PrinterCharacters { kPc866, kFactory };
 // Where a port's bytes go, as the machine's configuration says, to tell the
 // user. `where` is UTF-8 with the home folder as "~": the folder of the
 // virtual printer's sheets, the file, the device, or the command line.
-enum class PrinterKind { kUnknown, kVirtual, kFile, kDevice, kCommand };
+using PrinterKind = setting::PortKind;
 struct PrinterDestination {
   PrinterKind kind = PrinterKind::kUnknown;
   std::string where;

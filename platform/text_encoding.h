@@ -22,14 +22,23 @@
 #include <string>
 #include <string_view>
 
+#include "setting_table/table.h"
+
 namespace platform::text {
 
-enum class Encoding { kCp866, kUtf8, kWindows1251, kKoi8r };
+enum class Encoding {
+  kCp866 = setting::kCp866Encoding,
+  kUtf8 = setting::kUtf8Encoding,
+  kWindows1251 = setting::kWindows1251Encoding,
+  kKoi8r = setting::kKoi8rEncoding,
+};
 
 // The names of the machine configuration and the command line: "cp866",
-// "utf-8", "windows-1251", "koi8-r" (any case). "auto" is no encoding: it
-// asks for recognition.
+// "utf-8", "windows-1251", "koi8-r" (any case, the choices of
+// setting::kEncoding). "auto" is no encoding: it asks for recognition.
 std::optional<Encoding> EncodingOfName(std::string_view name);
+// The encoding of a value of setting::kEncoding; none for auto.
+std::optional<Encoding> EncodingOfCode(int code);
 // How a summary names it: "code page 866", "UTF-8", "Windows-1251", "KOI8-R".
 std::string_view DisplayName(Encoding encoding);
 // The line for standard error about a text read in another encoding:

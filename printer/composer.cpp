@@ -24,6 +24,7 @@ constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t LF = 10;
 constexpr std::uint8_t SP = 32;
 constexpr std::uint8_t FF = 12;
+constexpr std::uint8_t kDel = 127;
 
 // Filler before and after the advance: 15 and 90 NUL bytes.
 constexpr int kLeadingFiller = 15;
@@ -81,10 +82,11 @@ void SurveyLine(const std::string& line) {
     if ((font_byte & kDoubleStrikeBit) != 0) st.AnyDouble = true;
     const auto code = static_cast<std::uint8_t>(line[i - 1]);
     // A control code sent as a character would be obeyed by the printer (an
-    // ESC in the text could reset it or change its spacing): such a line is
-    // drawn, where every code prints as its glyph.
+    // ESC in the text could reset it or change its spacing), and DEL is no
+    // character to an FX: such a line is drawn, where every code prints as
+    // its glyph.
     if ((i > 1 && font_byte != FontBytes.CharAttributes[i - 1]) || IsBoxDrawing(code) ||
-        code < 32) {
+        code < 32 || code == kDel) {
       st.Mixed = true;
     }
   }

@@ -61,11 +61,20 @@ T Clamp(T value, int low, int high) {
   return static_cast<T>(std::clamp<int>(value, low, high));
 }
 
+// A value held between the first and the last of a setting's choices.
+template <typename T>
+T ClampTo(T value, const setting::Setting& choices) {
+  return Clamp<T>(value, choices.choices.front().value, choices.choices.back().value);
+}
+
 // An interval of the file, held to 1.0..3.0 in steps of 0.1; what is no
 // number at all gives the default.
 double IntervalInRange(double value) {
   if (!std::isfinite(value)) return PrintSettingsState{}.LineInterval;
-  return RoundHalfUp(std::clamp(value, 1.0, 3.0) * 10.0) / 10.0;
+  return RoundHalfUp(std::clamp(value, setting::LowReal(setting::kInterval),
+                                setting::HighReal(setting::kInterval)) *
+                     10.0) /
+         10.0;
 }
 
 SettingsRecord BuildRecord() {
@@ -90,16 +99,18 @@ SettingsRecord BuildRecord() {
 // every value is brought into its range.
 void TakeRecord(const SettingsRecord& record) {
   PrintSettings.SnowCheck = Clamp<std::uint8_t>(record[kSnowCheck], 0, 1);
-  PrintSettings.PrinterPort = Clamp<std::int16_t>(GetWord(record, kPrinterPort), 0, 2);
-  PrintSettings.PrinterType = Clamp<std::uint8_t>(record[kPrinterType], 0, 1);
+  PrintSettings.PrinterPort = ClampTo<std::int16_t>(GetWord(record, kPrinterPort), setting::kPort);
+  PrintSettings.PrinterType = ClampTo<std::uint8_t>(record[kPrinterType], setting::kPrinterType);
   PrintSettings.ControlChar = record[kControlChar];
-  PrintSettings.Font = Clamp<std::int16_t>(GetWord(record, kFont), 1, 5);
+  PrintSettings.Font = ClampTo<std::int16_t>(GetWord(record, kFont), setting::kFont);
   PrintSettings.FontVariant = Clamp<std::int16_t>(GetWord(record, kFontVariant), 1, 8);
   SixByteReal interval{};
   std::copy_n(record.begin() + kLineInterval, interval.size(), interval.begin());
   PrintSettings.LineInterval = IntervalInRange(DecodeSixByteReal(interval));
-  PrintSettings.LinesPerSheet = Clamp<std::int16_t>(GetWord(record, kLinesPerSheet), 5, 250);
-  PrintSettings.LeftMargin = Clamp<std::int16_t>(GetWord(record, kLeftMargin), 0, 199);
+  PrintSettings.LinesPerSheet =
+      static_cast<std::int16_t>(setting::Clamp(setting::kLines, GetWord(record, kLinesPerSheet)));
+  PrintSettings.LeftMargin =
+      static_cast<std::int16_t>(setting::Clamp(setting::kMargin, GetWord(record, kLeftMargin)));
   PrintSettings.PageNumbering = Clamp<std::int16_t>(GetWord(record, kPageNumbering), 1, 2);
 }
 

@@ -6,17 +6,21 @@
 #include <cstdint>
 #include <string>
 
+#include "setting_table/table.h"
+
 struct PrintSettingsState {
   // Saved in the settings file, in its order.
   std::uint8_t SnowCheck = 0;
-  std::int16_t PrinterPort = 0;  // 0..2 = LPT1..LPT3
-  std::uint8_t PrinterType = 1;  // 0 Epson FX, 1 graphic printer
+  std::int16_t PrinterPort = setting::kPort.fallback;  // 0..2 = LPT1..LPT3
+  // 0 Epson FX, 1 graphic printer (setting::PrinterTypeCode)
+  std::uint8_t PrinterType = setting::kPrinterType.fallback;
   std::uint8_t ControlChar = '\\';
-  std::int16_t Font = 2;         // 1 none, 2 fast, 3 beautiful, 4 typewriter, 5 handwritten
-  std::int16_t FontVariant = 1;  // 1..8 = 4 * (weight - 1) + size
-  double LineInterval = 1.4;     // 1.0..3.0; stored as a 6-byte real
-  std::int16_t LinesPerSheet = 63;
-  std::int16_t LeftMargin = 0;
+  std::int16_t Font = setting::kFont.fallback;  // setting::FontCode: 1 none .. 5 handwritten
+  std::int16_t FontVariant = 1;                 // 1..8 = 4 * (weight - 1) + size
+  // 1.0..3.0; stored as a 6-byte real
+  double LineInterval = setting::FallbackReal(setting::kInterval);
+  std::int16_t LinesPerSheet = setting::kLines.fallback;
+  std::int16_t LeftMargin = setting::kMargin.fallback;
   std::int16_t PageNumbering = 1;  // 1 none, 2 printed
   // Not saved.
   std::int16_t CurrentDevice = 1;     // 1..4, entry of DeviceTable

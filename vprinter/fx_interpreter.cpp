@@ -387,8 +387,8 @@ void FxInterpreter::Reset() {
 }
 
 int FxInterpreter::CellDots() const {
-  int dots = elite_ ? 20 : 24;                     // 12 or 10 characters per inch
-  if (CondensedPrints()) dots = elite_ ? 12 : 14;  // 20 or 17.1 characters per inch
+  int dots = elite_ ? 20 : 24;       // 12 or 10 characters per inch
+  if (CondensedPrints()) dots = 14;  // 17.1 characters per inch
   if (double_width_ || double_width_line_) dots *= 2;
   return dots;
 }
@@ -428,35 +428,37 @@ void FxInterpreter::DrawMatrix(const CharacterMatrix& matrix, int x, int cell_do
   const int first_pin = matrix.upper_pins ? 0 : 1;
   const bool wide = double_width_ || double_width_line_;
   const bool emphasized = EmphasizedPrints();
+  // One dot of matrix column c (0..11) on a row, with every mode in force.
+  // Double width spreads the matrix over the doubled cell and prints each
+  // dot again one column of that wide matrix to the right (1/60 inch at
+  // pica): the head keeps its speed, so the pin fires again two column times
+  // later, as soon as it can. Emphasized slows the head to half speed and
+  // prints each dot again 1/120 inch further.
+  const auto strike = [&](int c, int row) {
+    for (int copy = 0; copy < (wide ? 2 : 1); ++copy) {
+      const int dot_x = x + (c + copy) * cell_dots / 12;
+      for (int strike_row = row; strike_row <= row + (double_strike_ ? 1 : 0); ++strike_row) {
+        Dot(dot_x, strike_row);
+        if (emphasized) Dot(dot_x + kEmphasisDots, strike_row);
+      }
+    }
+  };
   std::uint8_t fired = 0;  // pins fired in the previous column
   for (int c = 0; c < 11; ++c) {
     const std::uint8_t column = matrix.columns[static_cast<std::size_t>(c)];
+    // The character generator never fires a pin in two neighbouring matrix
+    // columns, at any pitch or speed, double width and emphasized included.
     const std::uint8_t neighbours = column & fired;
     stats_.neighbour_dots += static_cast<std::uint64_t>(__builtin_popcount(neighbours));
     fired = column & static_cast<std::uint8_t>(~neighbours);  // what a real head fires
     const std::uint8_t fire = options_.print_neighbours ? column : fired;
-    if (fire == 0) continue;
-    const int column_x = x + c * cell_dots / 12;
-    for (int bit = 0; bit < 8; ++bit) {
-      if ((fire & (0x80 >> bit)) == 0) continue;
-      const int row = head_y_ + (first_pin + bit) * kPinPitchRows;
-      const int repeat = (wide ? 2 : 1);
-      // Double width prints each dot again one matrix column (of the
-      // narrow cell) to the right, emphasized once more 1/120 inch further.
-      for (int r = 0; r < repeat; ++r) {
-        const int dot_x = column_x + r * cell_dots / 24;
-        Dot(dot_x, row);
-        if (emphasized) Dot(dot_x + kEmphasisDots, row);
-        if (double_strike_) {
-          Dot(dot_x, row + 1);
-          if (emphasized) Dot(dot_x + kEmphasisDots, row + 1);
-        }
-      }
+    for (int bit = 0; fire != 0 && bit < 8; ++bit) {
+      if ((fire & (0x80 >> bit)) != 0) strike(c, head_y_ + (first_pin + bit) * kPinPitchRows);
     }
   }
   if (underline_) {
     const int row = head_y_ + 8 * kPinPitchRows;
-    for (int c = 0; c < 12; c += 2) Dot(x + c * cell_dots / 12, row);
+    for (int c = 0; c < 12; c += 2) strike(c, row);
   }
 }
 

@@ -108,10 +108,10 @@ class FxInterpreter {
   void Feed216(int n216);
   void NextSheet();
   int CellDots() const;
-  // The modes as the FX prints them: elite wins over emphasized, emphasized
-  // over condensed (elite condensed stays).
+  // The modes as the FX-80 prints them: elite wins over emphasized and over
+  // condensed, emphasized over condensed.
   bool EmphasizedPrints() const { return emphasized_ && !elite_; }
-  bool CondensedPrints() const { return condensed_ && (elite_ || !emphasized_); }
+  bool CondensedPrints() const { return condensed_ && !elite_ && !emphasized_; }
   ImageMode ModeOfLetter(std::uint8_t letter) const;
 
   PrinterOptions options_;

@@ -1,24 +1,28 @@
 // verstak-render: prints a captured printer stream on the virtual printer and
-// writes the sheets as numbered PNG images.
+// writes the sheets as numbered PNG images, or as the pages of one PDF.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"
+#include "vprinter/sheet_pdf.h"
 #include "vprinter/sheet_png.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "Usage: verstak-render [OPTIONS] FILE.prn OUTDIR\n"
+    "       verstak-render [OPTIONS] --pdf FILE.pdf FILE.prn\n"
     "Prints an Epson FX byte stream on the virtual 9-pin printer and writes each\n"
-    "sheet (12 inches high) as OUTDIR/<name>-001.png, -002.png, ...\n"
+    "sheet (12 inches high) as OUTDIR/<name>-001.png, -002.png, ..., or the\n"
+    "sheets as the pages of one PDF (240 dots an inch)\n"
     "\n"
     "Options:\n"
     "  --dpi-scale F        image scale, 1 = 240 pixels per inch (0.25 to 4)\n"
@@ -31,6 +35,7 @@ constexpr char kUsage[] =
     "  --print-neighbours   print the dots a real head leaves out in neighbouring\n"
     "                       columns (they are counted either way)\n"
     "  --name NAME          file names NAME-001.png ... (default: the stream's name)\n"
+    "  --pdf FILE.pdf       the sheets as the pages of FILE.pdf instead of PNG images\n"
     "  --help               this text\n";
 
 int Fail(const std::string& message) {
@@ -44,6 +49,7 @@ int main(int argc, char** argv) {
   double scale = 1.0;
   vprinter::PrinterOptions options;
   std::string name;
+  std::string pdf_path;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -52,7 +58,7 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--print-neighbours") {
       options.print_neighbours = true;
-    } else if (arg == "--dpi-scale" || arg == "--name" || arg == "--carriage" ||
+    } else if (arg == "--dpi-scale" || arg == "--name" || arg == "--carriage" || arg == "--pdf" ||
                arg == "--characters") {
       if (i + 1 >= argc) return Fail(arg + " needs a value");
       const std::string value = argv[++i];
@@ -61,6 +67,9 @@ int main(int argc, char** argv) {
           return Fail("--characters takes pc866 or factory, not \"" + value + "\"");
         options.upper_codes =
             value == "factory" ? vprinter::UpperCodes::kFactory : vprinter::UpperCodes::kPc866Table;
+      } else if (arg == "--pdf") {
+        if (value.empty()) return Fail("--pdf takes the PDF file to write");
+        pdf_path = value;
       } else if (arg == "--carriage") {
         char* end = nullptr;
         const double inches = std::strtod(value.c_str(), &end);
@@ -87,27 +96,41 @@ int main(int argc, char** argv) {
       paths.push_back(arg);
     }
   }
-  if (paths.size() != 2) {
+  if (paths.size() != (pdf_path.empty() ? 2u : 1u)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
   const std::string& input = paths[0];
-  const std::string& out_dir = paths[1];
+  const std::string out_dir = pdf_path.empty() ? paths[1] : "";
   if (name.empty()) name = std::filesystem::path(input).stem().string();
   if (name.empty()) name = "sheet";
 
   std::FILE* in = std::fopen(input.c_str(), "rb");
   if (!in) return Fail(input + ": " + std::strerror(errno));
   std::error_code ec;
-  std::filesystem::create_directories(out_dir, ec);
-  if (ec) {
+  std::unique_ptr<vprinter::JobPdf> pdf;
+  std::string error;
+  if (!pdf_path.empty()) {
+    if (std::filesystem::equivalent(input, pdf_path, ec)) {
+      std::fclose(in);
+      return Fail(pdf_path + " is the stream itself; it is not overwritten");
+    }
+    pdf = vprinter::JobPdf::Create(pdf_path, error);
+  } else {
+    std::filesystem::create_directories(out_dir, ec);
+    if (ec) error = out_dir + ": " + ec.message();
+  }
+  if (!error.empty()) {
     std::fclose(in);
-    return Fail(out_dir + ": " + ec.message());
+    return Fail(error);
   }
 
   int written = 0;
-  std::string error;
   auto write = [&](const vprinter::Sheet& sheet, int number) {
+    if (pdf) {
+      if (error.empty() && pdf->AddSheet(sheet, error)) ++written;
+      return;
+    }
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", number);
     const std::string path = out_dir + "/" + name + "-" + digits + ".png";
@@ -129,6 +152,7 @@ int main(int argc, char** argv) {
     write(printer.CurrentSheet(), printer.CurrentSheetNumber());
   }
   if (hanging_over) write(printer.FollowingSheet(), printer.CurrentSheetNumber() + 1);
+  if (pdf && error.empty() && written > 0) pdf->Finish(error);
   if (!error.empty()) return Fail(error);
 
   std::printf("%s: %s\n", input.c_str(),

@@ -14,6 +14,8 @@
 #include "platform/cp866.h"
 #include "platform/machine.h"
 #include "platform/ports/sinks.h"
+#include "setting_table/port_spec.h"
+#include "setting_table/table.h"
 
 namespace platform {
 namespace {
@@ -51,27 +53,14 @@ std::string Lower(std::string text) {
 
 // A printer's value as it is used: its kind, a colon, and what follows
 // trimmed ("file: ~/x.prn" is the file ~/x.prn).
-std::string NormalPrinterSpec(const std::string& value) {
-  const auto colon = value.find(':');
-  if (colon == std::string::npos) return value;
-  return Trim(value.substr(0, colon)) + ":" + Trim(value.substr(colon + 1));
-}
-
-bool ValidPrinterSpec(const std::string& spec, std::string& problem) {
-  const auto colon = spec.find(':');
-  const std::string kind = spec.substr(0, colon);
-  if (colon == std::string::npos ||
-      (kind != "virtual" && kind != "file" && kind != "device" && kind != "command")) {
-    problem =
-        "\"" + spec +
-        "\" is not a printer: use virtual:DIR, file:PATH, device:PATH or command:PROGRAM ARGS...";
+bool ReadPrinterSpec(const std::string& value, std::string& spec, std::string& problem) {
+  setting::PortSpec port;
+  if (!setting::ParsePortSpec(value, port, problem)) return false;
+  if (port.kind == PrinterKind::kCommand && ports::SplitWords(port.rest).empty()) {
+    problem = "\"" + value + "\" names no program";
     return false;
   }
-  const std::string rest = Trim(spec.substr(colon + 1));
-  if (rest.empty() || (kind == "command" && ports::SplitWords(rest).empty())) {
-    problem = "\"" + spec + "\" names no " + (kind == "command" ? "program" : "path");
-    return false;
-  }
+  spec = setting::PortSpecText(port);
   return true;
 }
 
@@ -184,11 +173,11 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
     } else if (section == "printers") {
       const std::string name = Lower(key);
       const std::string port = name.substr(0, 4);
-      const std::string setting = Trim(name.substr(std::min<std::size_t>(4, name.size())));
-      const bool carriage = setting == ".carriage";
-      const bool characters = setting == ".characters";
+      const std::string part = Trim(name.substr(std::min<std::size_t>(4, name.size())));
+      const bool carriage = part == ".carriage";
+      const bool characters = part == ".characters";
       if ((port != "lpt1" && port != "lpt2" && port != "lpt3") ||
-          (!setting.empty() && !carriage && !characters)) {
+          (!part.empty() && !carriage && !characters)) {
         return fail("unknown printer setting \"" + key +
                     "\" (LPT1, LPT2, LPT3, LPTn.carriage or LPTn.characters)");
       }
@@ -196,11 +185,15 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
       if (characters) {
         if (characters_given[printer]) return fail(key + " is given twice");
         characters_given[printer] = true;
-        const std::string table = Lower(value);
-        if (table != "pc866" && table != "factory")
-          return fail(key + ": \"" + value + "\" is not pc866 or factory");
-        config.characters[printer] =
-            table == "factory" ? PrinterCharacters::kFactory : PrinterCharacters::kPc866;
+        long long code = 0;
+        std::string ignored;
+        if (!setting::Parse(setting::kPrinterCharacters, value, code, ignored)) {
+          return fail(key + ": \"" + value + "\" is not " +
+                      setting::ChoicesText(setting::kPrinterCharacters));
+        }
+        config.characters[printer] = code == setting::kFactoryCharacters
+                                         ? PrinterCharacters::kFactory
+                                         : PrinterCharacters::kPc866;
         continue;
       }
       if (carriage) {
@@ -213,33 +206,27 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
       }
       if (printer_given[printer]) return fail("printer " + key + " is given twice");
       printer_given[printer] = true;
-      const std::string spec = NormalPrinterSpec(value);
       std::string problem;
-      if (!ValidPrinterSpec(spec, problem)) return fail(key + ": " + problem);
-      config.printer_specs[printer] = spec;
+      if (!ReadPrinterSpec(value, config.printer_specs[printer], problem))
+        return fail(key + ": " + problem);
     } else if (section == "text") {
       if (Lower(key) != "encoding")
         return fail("unknown setting \"" + key + "\" in [text] (encoding)");
-      if (Lower(value) == "auto") {
-        config.text_encoding.reset();
-      } else if (const auto encoding = text::EncodingOfName(value)) {
-        config.text_encoding = encoding;
-      } else {
-        return fail("encoding \"" + value + "\" is not auto, cp866, utf-8, windows-1251 or koi8-r");
+      long long encoding = 0;
+      std::string ignored;
+      if (!setting::Parse(setting::kEncoding, value, encoding, ignored)) {
+        return fail("encoding \"" + value + "\" is not " +
+                    setting::ChoicesText(setting::kEncoding));
       }
+      config.text_encoding = text::EncodingOfCode(static_cast<int>(encoding));
     } else {
       if (Lower(key) != "adapter")
         return fail("unknown setting \"" + key + "\" in [screen] (adapter)");
-      const std::string adapter = Lower(value);
-      if (adapter == "auto") {
-        config.adapter = Adapter::kAuto;
-      } else if (adapter == "colour" || adapter == "color") {
-        config.adapter = Adapter::kColour;
-      } else if (adapter == "mono") {
-        config.adapter = Adapter::kMono;
-      } else {
-        return fail("adapter \"" + value + "\" is not auto, colour or mono");
-      }
+      long long adapter = 0;
+      std::string ignored;
+      if (!setting::Parse(setting::kAdapter, value, adapter, ignored))
+        return fail("adapter \"" + value + "\" is not " + setting::ChoicesText(setting::kAdapter));
+      config.adapter = static_cast<Adapter>(adapter);
     }
   }
   // Drives given in the file replace the built-in ones as a whole.

@@ -5,29 +5,16 @@
 #include "platform/printer.h"
 
 namespace platform {
-namespace {
-
-struct KindName {
-  const char* prefix;
-  PrinterKind kind;
-};
-constexpr KindName kKinds[] = {{"virtual:", PrinterKind::kVirtual},
-                               {"file:", PrinterKind::kFile},
-                               {"device:", PrinterKind::kDevice},
-                               {"command:", PrinterKind::kCommand}};
-
-}  // namespace
 
 PrinterDestination PrinterPortDestination(int printer) {
   if (printer < 0 || printer > 2) return {};
   const std::string& spec = MachineData.printer_specs[static_cast<std::size_t>(printer)];
-  for (const KindName& kind : kKinds) {
-    if (!spec.starts_with(kind.prefix)) continue;
-    std::string where = spec.substr(std::char_traits<char>::length(kind.prefix));
-    if (kind.kind != PrinterKind::kCommand) where = config::ContractHome(config::ExpandHome(where));
-    return {kind.kind, where};
-  }
-  return {};
+  setting::PortSpec port;
+  std::string ignored;
+  if (!setting::ParsePortSpec(spec, port, ignored)) return {};
+  if (port.kind != PrinterKind::kCommand)
+    port.rest = config::ContractHome(config::ExpandHome(port.rest));
+  return {port.kind, port.rest};
 }
 
 double PrinterCarriageInches(int printer) {

@@ -17,6 +17,8 @@ constexpr std::array<int, 8> kAnsiOfDos = {
     7,  // light grey (ANSI white)
 };
 
+constexpr int kBackgrounds = 8;
+
 constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr std::uint8_t kIntensityBit = 0x08;
 
@@ -25,6 +27,28 @@ int Foreground(std::uint8_t attribute) {
 }
 int Background(std::uint8_t attribute) {
   return (attribute >> 4) & 0x07;
+}
+
+int ForegroundsOf(ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::kNone:
+      return 0;
+    case ColourDepth::kEight:
+      return 8;
+    case ColourDepth::kSixteen:
+      return 16;
+  }
+  return 0;
+}
+
+// Pair 0 is grey on black; the pair that grey on black would have in the
+// order foreground * 8 + background is black on black's.
+constexpr int kGreyOnBlack = 7 * kBackgrounds + 0;
+
+int SwapPairZero(int order) {
+  if (order == kGreyOnBlack) return 0;
+  if (order == 0) return kGreyOnBlack;
+  return order;
 }
 
 }  // namespace
@@ -58,6 +82,28 @@ CellStyle StyleOfAttribute(std::uint8_t attribute, ColourDepth depth) {
   }
   style.blank = foreground == background;
   return style;
+}
+
+int ColourPairsUsed(ColourDepth depth) {
+  return ForegroundsOf(depth) * kBackgrounds;
+}
+
+ColourDepth DepthOfTerminal(int colours, int pairs) {
+  for (const ColourDepth depth : {ColourDepth::kSixteen, ColourDepth::kEight}) {
+    if (colours >= ForegroundsOf(depth) && pairs >= ColourPairsUsed(depth)) return depth;
+  }
+  return ColourDepth::kNone;
+}
+
+int ColourPairOf(const CellStyle& style, ColourDepth depth) {
+  if (depth == ColourDepth::kNone) return 0;
+  return SwapPairZero(style.foreground % ForegroundsOf(depth) * kBackgrounds +
+                      style.background % kBackgrounds);
+}
+
+PairColours ColoursOfPair(int pair, ColourDepth depth) {
+  const int order = SwapPairZero(pair) % ColourPairsUsed(depth);
+  return {order / kBackgrounds, order % kBackgrounds};
 }
 
 bool CursorVisibleOn(std::uint8_t attribute) {

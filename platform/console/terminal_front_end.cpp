@@ -124,7 +124,6 @@ class TerminalFrontEnd : public FrontEnd {
   void ShowTooSmallNotice();
   void SetCursorVisible(bool visible);
   void InitColours();
-  int PairOf(const CellStyle& style) const;
 
   SCREEN* screen_ = nullptr;
   ColourDepth depth_ = ColourDepth::kNone;
@@ -209,26 +208,15 @@ void TerminalFrontEnd::Stop() {
 void TerminalFrontEnd::InitColours() {
   depth_ = ColourDepth::kNone;
   if (!has_colors() || start_color() != OK) return;
-  if (COLORS >= 16 && COLOR_PAIRS >= 1 + 16 * 8) {
-    depth_ = ColourDepth::kSixteen;
-  } else if (COLORS >= 8 && COLOR_PAIRS >= 1 + 8 * 8) {
-    depth_ = ColourDepth::kEight;
-  } else {
-    return;
+  depth_ = DepthOfTerminal(COLORS, COLOR_PAIRS);
+  if (depth_ == ColourDepth::kNone) return;
+  // Pair 0 is grey on black (curses' own default, said here once for all).
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  for (int pair = 1; pair < ColourPairsUsed(depth_); ++pair) {
+    const PairColours colours = ColoursOfPair(pair, depth_);
+    init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground),
+              static_cast<short>(colours.background));
   }
-  const int foregrounds = depth_ == ColourDepth::kSixteen ? 16 : 8;
-  for (int foreground = 0; foreground < foregrounds; ++foreground) {
-    for (int background = 0; background < 8; ++background) {
-      init_pair(static_cast<short>(1 + foreground * 8 + background), static_cast<short>(foreground),
-                static_cast<short>(background));
-    }
-  }
-}
-
-// Pairs are numbered 1 + foreground * 8 + background in terminal colours.
-int TerminalFrontEnd::PairOf(const CellStyle& style) const {
-  if (depth_ == ColourDepth::kNone) return 0;
-  return 1 + style.foreground * 8 + style.background;
 }
 
 void TerminalFrontEnd::DrawCell(int column, int row) {
@@ -243,7 +231,7 @@ void TerminalFrontEnd::DrawCell(int column, int row) {
   if (style.underline) attributes |= A_UNDERLINE;
   wchar_t text[2] = {style.blank ? L' ' : static_cast<wchar_t>(Cp866ToUnicode(character)), L'\0'};
   cchar_t cell;
-  setcchar(&cell, text, attributes, static_cast<short>(PairOf(style)), nullptr);
+  setcchar(&cell, text, attributes, static_cast<short>(ColourPairOf(style, depth_)), nullptr);
   mvwadd_wch(stdscr, row - 1, column - 1, &cell);
 }
 

@@ -6,15 +6,16 @@
 namespace platform::text {
 
 std::optional<Encoding> EncodingOfName(std::string_view name) {
-  std::string lower(name);
-  for (char& ch : lower) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  if (lower == "cp866") return Encoding::kCp866;
-  if (lower == "utf-8") return Encoding::kUtf8;
-  if (lower == "windows-1251") return Encoding::kWindows1251;
-  if (lower == "koi8-r") return Encoding::kKoi8r;
-  return std::nullopt;
+  long long code = 0;
+  std::string ignored;
+  if (!setting::Parse(setting::kEncoding, name, code, ignored)) return std::nullopt;
+  return EncodingOfCode(static_cast<int>(code));
+}
+
+std::optional<Encoding> EncodingOfCode(int code) {
+  if (code == setting::kAutoEncoding || setting::ChoiceOf(setting::kEncoding, code) == nullptr)
+    return std::nullopt;
+  return static_cast<Encoding>(code);
 }
 
 std::string_view DisplayName(Encoding encoding) {

@@ -20,30 +20,29 @@ void SetVirtualSinkFactory(VirtualSinkFactory factory) {
 
 std::unique_ptr<PrinterSink> MakeSink(const std::string& spec, int printer, std::string& error) {
   error.clear();
-  const auto colon = spec.find(':');
-  const std::string kind = spec.substr(0, colon);
-  const std::string rest = colon == std::string::npos ? "" : spec.substr(colon + 1);
-  if (colon == std::string::npos || rest.empty()) {
-    error = "\"" + spec +
-            "\" is not a printer (virtual:DIR, file:PATH, device:PATH or command:PROGRAM ARGS...)";
-    return nullptr;
-  }
-  if (kind == "virtual") {
-    const std::string folder = config::ExpandHome(rest);
-    if (Factory()) return Factory()(folder, printer);
-    return ports::MakeRawStreamSink(folder, printer);
-  }
-  if (kind == "file") return ports::MakeFileSink(config::ExpandHome(rest), printer);
-  if (kind == "device") return ports::MakeDeviceSink(config::ExpandHome(rest), printer);
-  if (kind == "command") {
-    const auto words = ports::SplitWords(rest);
-    if (words.empty()) {
-      error = "\"" + spec + "\" names no program";
-      return nullptr;
+  setting::PortSpec port;
+  if (!setting::ParsePortSpec(spec, port, error)) return nullptr;
+  switch (port.kind) {
+    case PrinterKind::kVirtual: {
+      const std::string folder = config::ExpandHome(port.rest);
+      if (Factory()) return Factory()(folder, printer);
+      return ports::MakeRawStreamSink(folder, printer);
     }
-    return ports::MakeCommandSink(words, printer);
+    case PrinterKind::kFile:
+      return ports::MakeFileSink(config::ExpandHome(port.rest), printer);
+    case PrinterKind::kDevice:
+      return ports::MakeDeviceSink(config::ExpandHome(port.rest), printer);
+    case PrinterKind::kCommand: {
+      const auto words = ports::SplitWords(port.rest);
+      if (words.empty()) {
+        error = "\"" + spec + "\" names no program";
+        return nullptr;
+      }
+      return ports::MakeCommandSink(words, printer);
+    }
+    case PrinterKind::kUnknown:
+      break;
   }
-  error = "\"" + kind + "\" is not a kind of printer (virtual, file, device or command)";
   return nullptr;
 }
 

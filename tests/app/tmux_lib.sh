@@ -46,13 +46,15 @@ PANE
 
 # start_pane FOLDER [ARGUMENTS...]: the program in an 80x25 pane started in
 # FOLDER with the arguments, with a UTF-8 locale, the machine configuration
-# $work/machine.ini and every folder of the user's own inside $work.
+# $work/machine.ini and every folder of the user's own inside $work. The
+# terminal is $VERSTAK_TEST_TERM (xterm-256color unless set; ctest runs each
+# test also under "linux", the console's 8 colours and 64 pairs).
 start_pane() {
   folder=$1
   shift
   rm -f "$work/exit_status" "$work/stty_after" "$work/stderr" "$work/pwd_after"
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$folder" \
-    env -u LC_ALL -u LANG LANG=C.UTF-8 TERM=xterm-256color HOME="$work/home" \
+    env -u LC_ALL -u LANG LANG=C.UTF-8 TERM="${VERSTAK_TEST_TERM:-xterm-256color}" HOME="$work/home" \
     XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     VERSTAK_MACHINE="$work/machine.ini" "$work/pane.sh" "$program" "$work" "$@"
 }
@@ -112,6 +114,63 @@ keys() {
 
 screen_text() {
   tmux -L "$socket" capture-pane -p -t "$session" 2>/dev/null
+}
+
+# The screen with its attributes, the same on every terminal: each line and
+# each change of attributes begins with one "ESC [ FG;BG m", FG 30..37 or
+# 90..97 (a bold 30..37, as 8-colour terminals show bright colours, is taken
+# as 90..97) or 39, BG 40..47 or 49, then ";1" bold left over, ";4"
+# underline, ";5" blink, ";7" reverse, in this order.
+styled_screen() {
+  tmux -L "$socket" capture-pane -p -e -t "$session" 2>/dev/null | perl -e '
+    my ($fg, $bg, $bold, $under, $blink, $reverse) = (39, 49, 0, 0, 0, 0);
+    sub code {
+      my $f = $fg;
+      my $b = $bold;
+      if ($b && $f >= 30 && $f <= 37) { $f += 60; $b = 0 }
+      elsif ($b && $f >= 90 && $f <= 97) { $b = 0 }
+      return "\e[$f;$bg" . ($b ? ";1" : "") . ($under ? ";4" : "") . ($blink ? ";5" : "") .
+        ($reverse ? ";7" : "") . "m";
+    }
+    while (my $line = <STDIN>) {
+      chomp $line;
+      my ($out, $shown) = ("", "");
+      for my $part (split /(\e\[[0-9;:]*m)/, $line) {
+        if ($part =~ /^\e\[([0-9;:]*)m$/) {
+          my @codes = length $1 ? split(/[;:]/, $1) : (0);
+          while (@codes) {
+            my $c = shift @codes;
+            $c = 0 if $c eq "";
+            if ($c == 0) { ($fg, $bg, $bold, $under, $blink, $reverse) = (39, 49, 0, 0, 0, 0) }
+            elsif ($c == 1) { $bold = 1 }
+            elsif ($c == 22) { $bold = 0 }
+            elsif ($c == 4) { $under = 1 }
+            elsif ($c == 24) { $under = 0 }
+            elsif ($c == 5) { $blink = 1 }
+            elsif ($c == 25) { $blink = 0 }
+            elsif ($c == 7) { $reverse = 1 }
+            elsif ($c == 27) { $reverse = 0 }
+            elsif (($c >= 30 && $c <= 37) || $c == 39 || ($c >= 90 && $c <= 97)) { $fg = $c }
+            elsif (($c >= 40 && $c <= 47) || $c == 49) { $bg = $c }
+            elsif ($c >= 100 && $c <= 107) { $bg = $c - 60 }
+            elsif ($c == 38 || $c == 48) {
+              my $kind = shift(@codes) // 0;
+              my $n = $kind == 5 ? shift(@codes) // 0 : -1;
+              splice(@codes, 0, 3) if $kind == 2;
+              if ($n >= 0 && $n < 16) {
+                if ($c == 38) { $fg = $n < 8 ? 30 + $n : 82 + $n } else { $bg = 40 + $n % 8 }
+              }
+            }
+          }
+          next;
+        }
+        next if $part eq "";
+        my $now = code();
+        if ($now ne $shown) { $out .= $now; $shown = $now }
+        $out .= $part;
+      }
+      print $out, "\n";
+    }'
 }
 
 # The first of the terminal modes a program must give back that is not on

@@ -44,7 +44,7 @@ fail() {
 # The screen as text, with the program's colours made visible: a chosen
 # value (bright red) in {braces}, the cursor bar (bright white) in [brackets].
 marked_screen() {
-  tmux -L "$socket" capture-pane -p -e -t "$session" | perl -e '
+  styled_screen | perl -e '
     my $fg = 39;
     my @open = ("", "{", "["), @close = ("", "}", "]");
     while (my $line = <STDIN>) {

@@ -17,8 +17,7 @@ write_machine_ini "$work"
 
 # The cursor bar (bright white on the menu) stands on the text.
 cursor_on() {
-  tmux -L "$socket" capture-pane -p -e -t "$session" 2>/dev/null |
-    grep -q -- "$(printf '\033')\[97m\($(printf '\033')\[[0-9;]*m\)* *$1"
+  styled_screen | grep -q -- "$(printf '\033')\[97;[0-9;]*m *$1"
 }
 
 start_pane "$start" || fail "tmux could not start"

@@ -38,6 +38,9 @@ status=$(cat "$work/exit_status")
 grep -q "letters/pismo.txt was read as UTF-8" "$work/stderr" ||
   fail "standard error does not name the converted file: $(cat "$work/stderr")"
 tmux -L "$socket" kill-server >/dev/null 2>&1
+# A server of its own: a new one on the socket of one still ending may die
+# with it.
+socket="$socket-missing"
 
 # A missing file: one line, exit status 2, no screen of the program.
 start_pane "$work/c" missing.txt || fail "tmux could not start"

@@ -100,7 +100,7 @@ TEST_F(BehaviourTest, BadOptionsExitWithTwoNamingTheOptionAndPrintNothing) {
   const std::vector<BadOption> cases = {
       {{"--lines", "4"}, "--lines: '4' is out of range (5 to 250)"},
       {{"--lines", "251"}, "--lines: '251' is out of range (5 to 250)"},
-      {{"--lines=abc"}, "--lines: 'abc' is out of range (5 to 250)"},
+      {{"--lines=abc"}, "--lines: 'abc' is not a number (5 to 250)"},
       {{"--margin", "200"}, "--margin: '200' is out of range (0 to 199)"},
       {{"--margin", "-1"}, "--margin: '-1' is out of range (0 to 199)"},
       {{"--interval", "3.1"}, "--interval: '3.1' is out of range (1.0 to 3.0, in steps of 0.1)"},

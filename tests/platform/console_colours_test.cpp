@@ -53,6 +53,42 @@ TEST(ConsoleColours, StyleOfAttribute) {
   }
 }
 
+TEST(ConsoleColours, DepthOfTerminal) {
+  struct Case {
+    const char* name;
+    int colours;
+    int pairs;
+    ColourDepth depth;
+  };
+  const Case cases[] = {
+      {"linux, xterm, screen, rxvt", 8, 64, k8},
+      {"xterm-256color", 256, 65536, k16},
+      {"16 colours in 64 pairs: bright as bold", 16, 64, k8},
+      {"16 colours in 256 pairs", 16, 256, k16},
+      {"too few pairs", 8, 63, kMono},
+      {"no colours", 0, 0, kMono},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DepthOfTerminal(c.colours, c.pairs), c.depth) << c.name;
+}
+
+// Every attribute shows through a pair the depth sets up, whose colours are
+// the attribute's: pair 0 grey on black, as curses paints it.
+TEST(ConsoleColours, EveryAttributeHasItsOwnPair) {
+  for (const ColourDepth depth : {k8, k16}) {
+    const int used = ColourPairsUsed(depth);
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      const CellStyle style = StyleOfAttribute(static_cast<std::uint8_t>(attribute), depth);
+      const int pair = ColourPairOf(style, depth);
+      ASSERT_GE(pair, 0) << attribute;
+      ASSERT_LT(pair, used) << attribute;
+      const PairColours colours = pair == 0 ? PairColours{7, 0} : ColoursOfPair(pair, depth);
+      EXPECT_EQ(colours.foreground, style.foreground) << attribute;
+      EXPECT_EQ(colours.background, style.background) << attribute;
+    }
+  }
+  EXPECT_LE(ColourPairsUsed(k8), 64);
+}
+
 TEST(ConsoleColours, CursorHiddenWhereForegroundEqualsBackground) {
   // What hiding the cursor makes of a cell: (a AND 70h) OR (a >> 4).
   for (const std::uint8_t attribute : {0x1F, 0x70, 0x07, 0x4F, 0x20}) {

@@ -69,19 +69,24 @@ TEST_F(ComposerTest, TextPathSendsCharactersAndRemembersThePitch) {
 }
 
 // Regression: a control code in a fast-font line went to an Epson printer as
-// a character, so the printer obeyed it (here ESC "@", a reset).
+// a character, so the printer obeyed it (here ESC "@", a reset); DEL went as
+// well, and an FX prints nothing for it.
 TEST_F(ComposerTest, ControlCodesInAFastLineAreDrawnNotObeyed) {
   PrintSettings.PrinterType = 0;
   const FontByte standard = kFast | kSize10;
-  Compose(std::string("a\x1B@b"), {standard, standard, standard, standard});
-  const Bytes graphic_start = {
-      ESC, '%', NUL, NUL,  // the printer's own characters: the graphic path
-      ESC, '3', NUL, SP,   // pass 1: no line spacing, a space
-      ESC, 'L', 48,  0,    // four cells of 12 columns at 120 dots per inch
-  };
-  ASSERT_GE(sent.size(), graphic_start.size());
-  EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 12), graphic_start);
-  EXPECT_EQ(LastTextMode, 255);
+  for (const std::string& line : {std::string("a\x1B@b"), std::string("ab\x7F\x7F")}) {
+    SCOPED_TRACE(static_cast<int>(line[2]));
+    sent.clear();
+    Compose(line, {standard, standard, standard, standard});
+    const Bytes graphic_start = {
+        ESC, '%', NUL, NUL,  // the printer's own characters: the graphic path
+        ESC, '3', NUL, SP,   // pass 1: no line spacing, a space
+        ESC, 'L', 48,  0,    // four cells of 12 columns at 120 dots per inch
+    };
+    ASSERT_GE(sent.size(), graphic_start.size());
+    EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 12), graphic_start);
+    EXPECT_EQ(LastTextMode, 255);
+  }
 }
 
 TEST_F(ComposerTest, TextPathPitchCommandsBySize) {

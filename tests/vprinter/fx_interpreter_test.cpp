@@ -192,7 +192,7 @@ TEST(Characters, MasterSelectWidths) {
       {8, 24},   // emphasized pica
       {32, 48},  // double width
       {40, 48},  // double width, emphasized
-      {5, 12},   // elite condensed, 20 per inch
+      {5, 20},   // elite condensed: elite, as on the FX-80
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("ESC ! " + std::to_string(c.n));

@@ -18,12 +18,12 @@ namespace {
 
 using vprinter::SheetProbe;
 
-// Downloads code 'x' with the top pin in matrix columns 0 and 4, selects the
-// downloaded set, sets the modes and prints the character once.
-Bytes OneCharacter(const Bytes& modes) {
+// Downloads code 'x' with the top pin in the given matrix columns (0 and 4
+// unless told), selects the downloaded set, sets the modes and prints the
+// character once.
+Bytes OneCharacter(const Bytes& modes, const std::vector<int>& top_pin_columns = {0, 4}) {
   Bytes columns(11, 0);
-  columns[0] = 0x80;
-  columns[4] = 0x80;
+  for (const int c : top_pin_columns) columns[static_cast<std::size_t>(c)] = 0x80;
   const auto define_x = Codes({ESC, '&', NUL, 'x', 'x', 0x8B}) + columns;
   return reset + define_x + downloaded_set + modes + Codes({'x'});
 }
@@ -37,12 +37,13 @@ std::vector<int> DotsOnRow(const SheetProbe& probe, int row) {
 }
 
 // Positions in 1/240 inch. The matrix has 12 columns to a cell: 1/120 inch
-// at pica, 1/144 at elite, 1/205.7 at condensed, 1/240 at elite condensed
-// (a position between grid columns falls on the one to its left). Emphasized
-// prints every dot again 1/120 inch to the right and only at pica: elite
-// wins over it, it wins over condensed, elite condensed wins over both.
-// Double width doubles the cell and prints every dot again one narrow
-// matrix column to the right; double strike prints again 1/216 inch lower.
+// at pica, 1/144 at elite, 1/205.7 at condensed (a position between grid
+// columns falls on the one to its left). Emphasized prints every dot again
+// 1/120 inch to the right and only at pica: elite wins over it and over
+// condensed, as on the FX-80, and it wins over condensed. Double width
+// doubles the cell and prints every dot again one column of the wide matrix
+// to the right (1/60 inch at pica); double strike prints again 1/216 inch
+// lower.
 TEST(TextModes, DotPositionsOfEveryMode) {
   struct Case {
     const char* mode;
@@ -56,26 +57,28 @@ TEST(TextModes, DotPositionsOfEveryMode) {
       {"elite by ESC M", Codes({ESC, 'M'}), {0, 6}, 20, false},
       {"condensed", Codes({ESC, '!', 4}), {0, 4}, 14, false},
       {"condensed by SI", Codes({SI}), {0, 4}, 14, false},
-      {"elite condensed", Codes({ESC, '!', 5}), {0, 4}, 12, false},
+      {"elite condensed: elite", Codes({ESC, '!', 5}), {0, 6}, 20, false},
+      {"condensed by SI, then ESC M: elite", Codes({SI, ESC, 'M'}), {0, 6}, 20, false},
       {"emphasized", Codes({ESC, '!', 8}), {0, 2, 8, 10}, 24, false},
       {"emphasized by ESC E", Codes({ESC, 'E'}), {0, 2, 8, 10}, 24, false},
       {"emphasized elite: elite", Codes({ESC, '!', 9}), {0, 6}, 20, false},
       {"emphasized condensed: emphasized", Codes({ESC, '!', 12}), {0, 2, 8, 10}, 24, false},
       {"emphasized by ESC E, then SI: emphasized", Codes({ESC, 'E', SI}), {0, 2, 8, 10}, 24, false},
-      {"emphasized elite condensed: elite condensed", Codes({ESC, '!', 13}), {0, 4}, 12, false},
+      {"emphasized elite condensed: elite", Codes({ESC, '!', 13}), {0, 6}, 20, false},
       {"double strike", Codes({ESC, '!', 16}), {0, 8}, 24, true},
       {"double strike by ESC G", Codes({ESC, 'G'}), {0, 8}, 24, true},
       {"double strike emphasized", Codes({ESC, '!', 24}), {0, 2, 8, 10}, 24, true},
       {"double strike condensed", Codes({ESC, '!', 20}), {0, 4}, 14, true},
-      {"double width", Codes({ESC, '!', 32}), {0, 2, 16, 18}, 48, false},
-      {"double width by ESC W", Codes({ESC, 'W', 1}), {0, 2, 16, 18}, 48, false},
-      {"double width by SO", Codes({SO}), {0, 2, 16, 18}, 48, false},
-      {"double width emphasized", Codes({ESC, '!', 40}), {0, 2, 4, 16, 18, 20}, 48, false},
-      {"double width elite", Codes({ESC, '!', 33}), {0, 1, 13, 14}, 40, false},
-      {"double width condensed", Codes({ESC, '!', 36}), {0, 1, 9, 10}, 28, false},
+      {"double width", Codes({ESC, '!', 32}), {0, 4, 16, 20}, 48, false},
+      {"double width by ESC W", Codes({ESC, 'W', 1}), {0, 4, 16, 20}, 48, false},
+      {"double width by SO", Codes({SO}), {0, 4, 16, 20}, 48, false},
+      {"double width emphasized", Codes({ESC, '!', 40}), {0, 2, 4, 6, 16, 18, 20, 22}, 48, false},
+      {"double width elite", Codes({ESC, '!', 33}), {0, 3, 13, 16}, 40, false},
+      {"double width condensed", Codes({ESC, '!', 36}), {0, 2, 9, 11}, 28, false},
+      {"double width elite condensed: elite", Codes({ESC, '!', 37}), {0, 3, 13, 16}, 40, false},
       {"double width double strike emphasized",
        Codes({ESC, '!', 56}),
-       {0, 2, 4, 16, 18, 20},
+       {0, 2, 4, 6, 16, 18, 20, 22},
        48,
        true},
   };
@@ -86,6 +89,21 @@ TEST(TextModes, DotPositionsOfEveryMode) {
     EXPECT_EQ(DotsOnRow(probe, 1), c.struck_twice ? c.dots : std::vector<int>{});
     EXPECT_EQ(probe.head_x(), c.cell);
     EXPECT_EQ(probe.DotsIn(0, 100, 2, 40), 0) << "only the top pin fires";
+  }
+}
+
+// The character generator leaves out a dot in the matrix column next to a
+// fired one whatever the speed of the head: in emphasized and double width
+// too, where the head could fire again that soon.
+TEST(TextModes, NeighbouringMatrixDotsAreLeftOutInEveryMode) {
+  for (const int n : {0, 1, 4, 8, 32, 40, 36}) {
+    SCOPED_TRACE("ESC ! " + std::to_string(n));
+    const Bytes modes = Codes({ESC, '!', n});
+    const SheetProbe apart(OneCharacter(modes, {0, 4}));
+    const SheetProbe neighbours(OneCharacter(modes, {0, 1, 4}));
+    EXPECT_EQ(DotsOnRow(neighbours, 0), DotsOnRow(apart, 0));
+    EXPECT_EQ(neighbours.NeighbourDots(), 1u);
+    EXPECT_EQ(apart.NeighbourDots(), 0u);
   }
 }
 
