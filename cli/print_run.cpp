@@ -5,14 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "cli/output_sink.h"
+#include "core/long_lines.h"
+#include "core/page_print.h"
 #include "core/print_job.h"
 #include "core/startup.h"
 #include "platform/console/front_end.h"
@@ -24,6 +30,7 @@
 #include "printer/printer_port.h"
 #include "reader/text_file.h"
 #include "reader/text_reader.h"
+#include "setting_table/table.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
@@ -37,22 +44,112 @@ constexpr std::uint8_t kFormFeed = 12;
 struct Run {
   const PrintRequest& request;
   std::string program;
-  MachineKind kind = MachineKind::kConfigured;
+  std::string notice_program;
+  // How the user of this front end prints long lines whole, and sets the
+  // lines per sheet.
+  std::string wrap_hint;
+  std::string lines_hint;
+  // How the user of this front end prints a file that is no text; "" when
+  // it is no front end's business to tell of applied commands.
+  std::string binary_hint;
+  bool print_service = false;
+  // The inputs whose applied commands were told of.
+  std::set<std::string> told_commands;
   bool failed = false;  // exit status 1
   bool show_progress = false;
-  int copy = 0;  // the copy being printed, from 0
+  // The lines of each input (by its name as shown) wider than the print line.
+  std::vector<std::pair<std::string, LongLinesOfText>> long_lines;
 };
-
-// At most this many characters of a text line are quoted on standard error.
-constexpr std::size_t kQuotedLineChars = 60;
 
 void Complain(const Run& run, const std::string& line) {
   std::fprintf(stderr, "%s: %s\n", run.program.c_str(), line.c_str());
 }
 
+void Notice(const Run& run, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", run.notice_program.c_str(), line.c_str());
+}
+
+// Gathers the long lines the program noted while it printed an input; every
+// copy of it counts the same lines once.
+void KeepLongLines(Run& run, const std::string& shown) {
+  std::vector<LongLinesOfText>& texts = LongLines.Texts;
+  if (texts.empty() || texts.back().File != FileName) return;
+  LongLinesOfText& printed = texts.back();
+  auto kept = std::find_if(run.long_lines.begin(), run.long_lines.end(),
+                           [&](const auto& entry) { return entry.first == shown; });
+  if (kept == run.long_lines.end()) {
+    run.long_lines.emplace_back(shown, std::move(printed));
+  } else {
+    kept->second.Lines.merge(printed.Lines);
+  }
+  texts.pop_back();
+}
+
+// At most this many characters of a text line are quoted on standard error.
+constexpr std::size_t kQuotedLineChars = 60;
+
+// Code page 866 text as UTF-8 for standard error, control codes shown as
+// \xNN, cut to `most` characters.
+std::string Quoted(const std::string& cp866, std::size_t most) {
+  std::string text = cp866.size() > most ? cp866.substr(0, most) + "..." : cp866;
+  return "\"" + platform::EscapeControls(platform::Cp866ToUtf8(text)) + "\"";
+}
+
+// Why an input that is no text was not printed, and how to print it.
+std::string NotTextWords(const Run& run, const NotTextSign& sign) {
+  const std::string why = sign.zero_byte
+                              ? "a NUL byte at offset " + std::to_string(sign.zero_offset)
+                              : "mostly control codes";
+  return "is no text (" + why + " in its first 64 KiB), not printed; " + run.binary_hint;
+}
+
+// The embedded commands an input applied, the first of them with its line,
+// once for each input: verstak-print keeps the saved control character, and
+// a text not written for the program may hold it by chance. A control
+// character given on the command line needs no word.
+void TellAppliedCommands(Run& run, const std::string& shown) {
+  if (run.print_service || run.request.settings.control_char || FontBytes.AppliedCommands == 0)
+    return;
+  if (!run.told_commands.insert(shown).second) return;
+  std::string line = FontBytes.FirstCommandLine;
+  if (line.starts_with(PrintSettings.MarginText)) line.erase(0, PrintSettings.MarginText.size());
+  const std::uint64_t count = FontBytes.AppliedCommands;
+  const std::int64_t number = FontBytes.FirstCommandLineNumber;
+  Notice(run, shown + ": " + std::to_string(count) + " embedded command" +
+                  (count == 1 ? " was" : "s were") + " applied, the first " +
+                  Quoted(FontBytes.FirstCommand, 4) + " in " +
+                  (number > 0 ? "line " + std::to_string(number) : "a sheet's number line") + " (" +
+                  Quoted(line, kQuotedLineChars) +
+                  "); --control-char ' ' prints the text as it is");
+}
+
+void ReportLongLines(const Run& run) {
+  for (const auto& [shown, text] : run.long_lines)
+    Notice(run, shown + ": " + DescribeLongLines(text) + "; " + run.wrap_hint);
+}
+
+// Lines per sheet that were not asked for and run over the fold of a 12-inch
+// sheet in the font and interval asked for become the number the main menu
+// advises for them, and the user is told.
+void FoldToAdvice(const Run& run) {
+  PrintSettingsState& p = PrintSettings;
+  DeriveMenuFontBytes();
+  if (SheetPaper_n216(p.LinesPerSheet) <= kSheetPaper_n216) return;
+  const int advice = LinesAdviceFor(p.Font, p.LineInterval);
+  if (advice <= 0 || advice >= p.LinesPerSheet) return;
+  char interval[16];
+  std::snprintf(interval, sizeof interval, "%.1f", p.LineInterval);
+  Notice(run, std::to_string(p.LinesPerSheet) + " lines run over a 12-inch sheet in the " +
+                  setting::ValueText(setting::kFont, p.Font) + " font at interval " + interval +
+                  ": printing " + std::to_string(advice) + " a sheet, as the menu advises (" +
+                  run.lines_hint + " sets the number)");
+  p.LinesPerSheet = static_cast<std::int16_t>(advice);
+}
+
 // The settings of the request over the saved ones (or the defaults), and
 // what the main menu derives from them when it is left for printing.
-void ApplySettings(const PrintRequest& request) {
+void ApplySettings(const Run& run) {
+  const PrintRequest& request = run.request;
   if (!request.saved_settings) ResetPrintSettings();
   const SettingOverrides& s = request.settings;
   PrintSettingsState& p = PrintSettings;
@@ -71,6 +168,7 @@ void ApplySettings(const PrintRequest& request) {
   if (s.printer_type) p.PrinterType = *s.printer_type;
   if (s.control_char) p.ControlChar = *s.control_char;
   BuildMarginText();
+  if (!s.lines) FoldToAdvice(run);
 }
 
 // One line, rewritten in place, while standard error is a terminal.
@@ -111,38 +209,6 @@ bool Readable(Run& run, const std::string& input, std::string& absolute) {
   return true;
 }
 
-// Code page 866 text as UTF-8 for standard error, control codes shown as
-// \xNN, cut to `most` characters.
-std::string Quoted(const std::string& cp866, std::size_t most) {
-  std::string text = cp866.size() > most ? cp866.substr(0, most) + "..." : cp866;
-  return "\"" + platform::EscapeControls(platform::Cp866ToUtf8(text)) + "\"";
-}
-
-// Why an input that is no text was not printed, and how to print it.
-std::string NotTextWords(const Run& run, const NotTextSign& sign) {
-  std::string why = sign.zero_byte ? "a NUL byte at offset " + std::to_string(sign.zero_offset)
-                                   : "mostly control codes";
-  why = "is no text (" + why + " in its first 64 KiB), not printed";
-  if (run.kind == MachineKind::kConfigured) return why + "; --binary prints it anyway";
-  return why + "; a raw queue prints it as it is";
-}
-
-// Once for each input: the embedded commands a text applied, the first of
-// them with the sheet and line that held it.
-void TellAppliedCommands(const Run& run, const std::string& shown, std::int64_t sheet) {
-  if (run.kind != MachineKind::kConfigured || run.copy != 0 || FontBytes.AppliedCommands == 0)
-    return;
-  std::string line = FontBytes.FirstCommandLine;
-  if (line.starts_with(PrintSettings.MarginText)) line.erase(0, PrintSettings.MarginText.size());
-  const std::uint64_t count = FontBytes.AppliedCommands;
-  std::fprintf(stderr,
-               "%s: %s: %llu embedded command%s applied, the first %s on sheet %lld in %s; "
-               "--control-char ' ' prints the text as it is\n",
-               run.program.c_str(), shown.c_str(), static_cast<unsigned long long>(count),
-               count == 1 ? " was" : "s were", Quoted(FontBytes.FirstCommand, 4).c_str(),
-               static_cast<long long>(sheet), Quoted(line, kQuotedLineChars).c_str());
-}
-
 // Prints one input; true when the sheets ended without a form feed (the
 // next input then needs one to start on a new sheet).
 bool PrintInput(Run& run, const std::string& input) {
@@ -176,24 +242,13 @@ bool PrintInput(Run& run, const std::string& input) {
     }
   }
   FontBytes.AppliedCommands = 0;
-  // The sheet that applied the first command, seen after each sheet.
-  std::int64_t command_sheet = 0;
-  std::int64_t sheets_printed = 0;
-  const SheetProgress shown_progress = ProgressOf(run, shown);
-  const SheetProgress progress = [&](std::int64_t printed, std::int64_t of) {
-    sheets_printed = printed;
-    if (command_sheet == 0 && FontBytes.AppliedCommands != 0)
-      command_sheet = std::max<std::int64_t>(run.request.sheets.First, 1) + printed - 1;
-    if (shown_progress) shown_progress(printed, of);
-  };
-  const SheetsOutcome outcome =
-      PrintOpenedText(run.request.sheets, run.show_progress && !standard_input, progress);
-  // A sheet given up part way has not called the progress.
-  if (command_sheet == 0 && FontBytes.AppliedCommands != 0)
-    command_sheet = std::max<std::int64_t>(run.request.sheets.First, 1) + sheets_printed;
-  TellAppliedCommands(run, shown, command_sheet);
+  FontBytes.FirstCommandLineNumber = 0;
+  const SheetsOutcome outcome = PrintOpenedText(
+      run.request.sheets, run.show_progress && !standard_input, ProgressOf(run, shown));
   CloseTextFile();
   if (run.show_progress) std::fputc('\n', stderr);
+  TellAppliedCommands(run, shown);
+  KeepLongLines(run, shown);
   switch (outcome) {
     case SheetsOutcome::kEndOfText:
       return true;
@@ -220,7 +275,7 @@ bool PrintInput(Run& run, const std::string& input) {
 // (as many times as copies asks), a form feed between two of them.
 void PrintAll(Run& run, std::unique_ptr<platform::PrinterSink>& sink) {
   StartUp();
-  ApplySettings(run.request);
+  ApplySettings(run);
   if (run.request.output == Output::kPort) {
     PrintSettings.PrinterPort = static_cast<std::int16_t>(run.request.port);
   } else {
@@ -228,7 +283,6 @@ void PrintAll(Run& run, std::unique_ptr<platform::PrinterSink>& sink) {
   }
   bool needs_form_feed = false;
   for (int copy = 0; copy < run.request.copies; ++copy) {
-    run.copy = copy;
     for (const std::string& input : run.request.inputs) {
       if (needs_form_feed) {
         SendPrinterByte(kFormFeed);
@@ -237,6 +291,7 @@ void PrintAll(Run& run, std::unique_ptr<platform::PrinterSink>& sink) {
       needs_form_feed = PrintInput(run, input);
     }
   }
+  ReportLongLines(run);
 }
 
 std::optional<platform::text::Encoding> TextEncodingOf(Encoding encoding) {
@@ -323,7 +378,14 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
 
 int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
                     const std::string& notice_program) {
-  Run run{request, program, kind};
+  const bool print_service = kind == MachineKind::kBare;
+  Run run{request,
+          program,
+          notice_program,
+          print_service ? "the wrap option prints them whole" : "--wrap prints them whole",
+          print_service ? "the lines option" : "--lines",
+          print_service ? "a raw queue prints it as it is" : "--binary prints it anyway",
+          print_service};
   run.show_progress = ::isatty(STDERR_FILENO) != 0;
   // A reader that goes away gives a failed write, not the end of the process.
   ::signal(SIGPIPE, SIG_IGN);

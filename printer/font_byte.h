@@ -21,6 +21,9 @@ struct FontBytesState {
   std::uint64_t AppliedCommands = 0;
   std::string FirstCommand;
   std::string FirstCommandLine;
+  // The number of that line in its text, when the page printing knows it
+  // (0 otherwise: a sheet's number line).
+  std::int64_t FirstCommandLineNumber = 0;
 };
 extern FontBytesState FontBytes;
 
