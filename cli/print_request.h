@@ -64,6 +64,9 @@ struct PrintRequest {
   // An input that is no text (a program, an image) is printed too, instead
   // of being refused.
   bool binary = false;
+  // Standard input is a file of the request's own, read from its start for
+  // every copy.
+  bool rewind_standard_input = false;
 };
 
 }  // namespace cli
