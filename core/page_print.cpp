@@ -122,9 +122,12 @@ SheetPrinted PrintPage() {
   for (int i = 1; i < TextReader.LineCount; ++i) {
     PrintString(PrintSettings.MarginText);
     if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
+    const bool no_command_yet = FontBytes.AppliedCommands == 0;
     PrintLine(PrintedText(slots[i]));
-    if (LinePrint.LastLineDots > line_dots)
-      NoteLongLine(TextReader.SlotLineNumbers[static_cast<std::size_t>(i)]);
+    const std::int64_t line_number = TextReader.SlotLineNumbers[static_cast<std::size_t>(i)];
+    if (no_command_yet && FontBytes.AppliedCommands != 0)
+      FontBytes.FirstCommandLineNumber = line_number;
+    if (LinePrint.LastLineDots > line_dots) NoteLongLine(line_number);
     if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
     if (platform::KeyPressed() && StopQuestion()) return SheetPrinted::kStopped;
   }
