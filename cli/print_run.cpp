@@ -113,6 +113,7 @@ void ApplySettings(const Run& run) {
   p.FontVariant = static_cast<std::int16_t>(size + (double_strike ? 4 : 0));
   if (s.interval_tenths) p.LineInterval = *s.interval_tenths / 10.0;
   if (s.lines) p.LinesPerSheet = *s.lines;
+  if (!s.lines && s.default_lines) p.LinesPerSheet = *s.default_lines;
   if (s.margin) p.LeftMargin = *s.margin;
   if (s.first_number) {
     p.PageNumbering = 2;

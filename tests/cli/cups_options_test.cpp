@@ -46,6 +46,11 @@ TEST(CupsOptionsTest, DefaultsFillWhatTheJobDoesNotGive) {
   EXPECT_TRUE(r.settings.no_numbers);
   EXPECT_EQ(r.settings.printer_type, 1);
   EXPECT_FALSE(r.settings.lines.has_value());  // neither: the start-up default
+  // The queue's lines per sheet stand where saved ones would.
+  const PrintRequest queue_lines = Read("", {{"VerstakLines", "70"}});
+  EXPECT_FALSE(queue_lines.settings.lines.has_value());
+  EXPECT_EQ(queue_lines.settings.default_lines, 70);
+  EXPECT_EQ(Read("VerstakLines=70", {{"VerstakLines", "63"}}).settings.lines, 70);
 }
 
 TEST(CupsOptionsTest, FirstNumberBeyondTheChoicesAsACustomValue) {
