@@ -63,6 +63,8 @@ struct PrintRequest {
   // The saved settings are read first (the print service starts from the
   // start-up defaults instead).
   bool saved_settings = true;
+  // Lines too wide for the print line go on in the next printed lines.
+  bool wrap = false;
   // Every input printed this many times over.
   int copies = 1;
 };

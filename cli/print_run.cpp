@@ -187,8 +187,9 @@ bool PrintInput(Run& run, const std::string& input) {
   }
   // The opening forgets the name of a file it could not open.
   const bool open_failed = FileName.empty();
-  const SheetsOutcome outcome = PrintOpenedText(
-      run.request.sheets, run.show_progress && !standard_input, ProgressOf(run, shown));
+  const SheetsOutcome outcome =
+      PrintOpenedText(run.request.sheets, run.show_progress && !standard_input,
+                      ProgressOf(run, shown), run.request.wrap);
   CloseTextFile();
   if (run.show_progress) std::fputc('\n', stderr);
   KeepLongLines(run, shown);
@@ -323,7 +324,7 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
                     const std::string& notice_program) {
   const bool print_service = kind == MachineKind::kBare;
   Run run{request, program, notice_program,
-          print_service ? "the wrap option prints them whole" : "--wrap prints them whole",
+          print_service ? "VerstakWrap=wrap prints them whole" : "--wrap prints them whole",
           print_service ? "the lines option" : "--lines"};
   run.show_progress = ::isatty(STDERR_FILENO) != 0;
   // A reader that goes away gives a failed write, not the end of the process.

@@ -7,7 +7,7 @@
 namespace cli {
 namespace {
 
-const std::array<RequestSetting, 10> kRequestSettings = {{
+const std::array<RequestSetting, 11> kRequestSettings = {{
     {setting::kFont,
      [](PrintRequest& r, long long v) { r.settings.font = static_cast<std::int16_t>(v); }},
     {setting::kSize, [](PrintRequest& r, long long v) { r.settings.size = static_cast<int>(v); }},
@@ -25,6 +25,7 @@ const std::array<RequestSetting, 10> kRequestSettings = {{
      }},
     {setting::kPrinterType,
      [](PrintRequest& r, long long v) { r.settings.printer_type = static_cast<std::uint8_t>(v); }},
+    {setting::kWrap, [](PrintRequest& r, long long v) { r.wrap = v != 0; }},
     {setting::kEncoding,
      [](PrintRequest& r, long long v) {
        r.encoding_given = true;

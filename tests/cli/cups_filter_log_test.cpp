@@ -43,8 +43,12 @@ TEST_F(CupsFilterLogTest, LinesThatDoNotFitAreWarnedOf) {
             "sets the number)\n"
             "WARNING: verstak-cups-filter: " +
                 (home_ / "job.txt").string() +
-                ": 1 line wider than the 8-inch line, its end is lost (first: line 2); the wrap "
-                "option prints them whole\n");
+                ": 1 line wider than the 8-inch line, its end is lost (first: line 2); "
+                "VerstakWrap=wrap prints them whole\n");
+
+  const cli_test::CommandResult wrapped = Filter("VerstakFont=typewriter VerstakWrap=wrap");
+  EXPECT_EQ(wrapped.status, 0);
+  EXPECT_EQ(wrapped.standard_error.find("wider"), std::string::npos) << wrapped.standard_error;
 
   const cli_test::CommandResult job_lines = Filter("VerstakFont=typewriter VerstakLines=63");
   EXPECT_EQ(job_lines.status, 0);

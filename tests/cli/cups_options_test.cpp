@@ -93,7 +93,7 @@ TEST(CupsOptionsTest, DefaultsAreReadFromThePpd) {
   const std::map<std::string, std::string> expected = {
       {"VerstakFont", "fast"},    {"VerstakSize", "10"},         {"VerstakStrike", "single"},
       {"VerstakInterval", "1.4"}, {"VerstakLines", "63"},        {"VerstakMargin", "0"},
-      {"VerstakNumbers", "none"}, {"VerstakPrinter", "graphic"},
+      {"VerstakNumbers", "none"}, {"VerstakPrinter", "graphic"}, {"VerstakWrap", "no-wrap"},
   };
   EXPECT_EQ(defaults, expected);
   EXPECT_TRUE(cli::PpdDefaults("/nonexistent.ppd").empty());
