@@ -216,6 +216,12 @@ void PageView() {
     if (RunFlags.PrintToEnd == 1) {
       next = PrintCurrentSheet();
     } else {
+      // A printer that fails while the sheet is looked at (a print command
+      // failing once its job is over) is shown at once, not at the next print.
+      while (!platform::WaitKeyOrPrinterFailure(PrintSettings.PrinterPort)) {
+        WaitWhilePrinterFailed();
+        RunFlags.AbortFlag = 0;
+      }
       const platform::BiosKey key = platform::ReadBiosKey();
       PageViewer.LastKey = key.extended() ? key.scan : key.character;
       if (key.extended()) {

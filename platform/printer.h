@@ -59,16 +59,26 @@ struct PrinterTrouble {
   std::uint64_t unread_bytes = 0;
   std::uint8_t status_flags = 0;    // out of paper (20h), I/O error (08h) from the printer
   std::uint64_t waiting_bytes = 0;  // bytes the port keeps for the printer
+  // What a command said of its failure: the last line of its standard
+  // error that is not empty (UTF-8, control codes as \xNN); "" if none.
+  std::string message;
 };
 
 // What the port is doing now. Asking does not retry a failed sink.
 PrinterTrouble PrinterTroubleOf(int printer);
 // One sentence in English for logs and standard error, for example
-// "LPT3: lp ended with exit status 1".
+// "LPT3: lp ended with exit status 1", or with the command's own words
+// "LPT3: lp: The printer or class does not exist. (exit status 1)".
 std::string DescribePrinterTrouble(const PrinterTrouble& trouble);
 // Tries again to deliver the bytes kept for a failed or stopped port (a
 // failed sink opens, or starts its program, anew).
 void RetryPrinter(int printer);
+
+// How a port's printer takes codes 128..255 ([printers] LPTn.characters):
+// "pc866", as a printer whose character table is set to PC866 prints them
+// (every one a character); "factory", as an FX leaves the factory (128..159
+// and 255 control codes until ESC "6"). The virtual printer follows it.
+enum class PrinterCharacters { kPc866, kFactory };
 
 // Where a port's bytes go, as the machine's configuration says, to tell the
 // user. `where` is UTF-8 with the home folder as "~": the folder of the
@@ -82,5 +92,8 @@ PrinterDestination PrinterPortDestination(int printer);
 // The width of the printer's print line on the port, in inches (8 unless
 // the configuration names a wide carriage).
 double PrinterCarriageInches(int printer);
+// How the printer on the port takes codes 128..255 (PC866 unless the
+// configuration says "factory").
+PrinterCharacters PrinterCharactersOf(int printer);
 
 }  // namespace platform

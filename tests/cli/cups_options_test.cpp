@@ -53,6 +53,15 @@ TEST(CupsOptionsTest, DefaultsFillWhatTheJobDoesNotGive) {
   EXPECT_EQ(Read("VerstakLines=70", {{"VerstakLines", "63"}}).settings.lines, 70);
 }
 
+// A job's text is printed as it is unless the job turns embedded commands on:
+// then they follow the program's control character.
+TEST(CupsOptionsTest, EmbeddedCommandsAreOffUnlessTheJobTurnsThemOn) {
+  EXPECT_EQ(Read("").settings.control_char, ' ');
+  EXPECT_EQ(Read("VerstakCommands=off").settings.control_char, ' ');
+  EXPECT_EQ(Read("VerstakCommands=on").settings.control_char, '\\');
+  EXPECT_EQ(Read("", {{"VerstakCommands", "on"}}).settings.control_char, '\\');
+}
+
 TEST(CupsOptionsTest, FirstNumberBeyondTheChoicesAsACustomValue) {
   EXPECT_EQ(Read("VerstakNumbers=Custom.32000").settings.first_number, 32000);
   EXPECT_EQ(Read("VerstakNumbers=250").settings.first_number, 250);
@@ -73,6 +82,7 @@ TEST(CupsOptionsTest, ValuesNotAllowedAreRefusedNamingTheOption) {
       {"VerstakNumbers=Custom.0",
        "VerstakNumbers: 'Custom.0' is not none or a first number from 1 to 32000"},
       {"VerstakPrinter=laser", "VerstakPrinter: 'laser' is not one of epson or graphic"},
+      {"VerstakCommands=yes", "VerstakCommands: 'yes' is not one of off or on"},
       {"page-ranges=1-2,5", "page-ranges: '1-2,5' is not one range of sheets A-B, A- or A"},
   };
   for (const auto& [options, message] : cases) {
@@ -94,6 +104,7 @@ TEST(CupsOptionsTest, DefaultsAreReadFromThePpd) {
       {"VerstakFont", "fast"},    {"VerstakSize", "10"},         {"VerstakStrike", "single"},
       {"VerstakInterval", "1.4"}, {"VerstakLines", "63"},        {"VerstakMargin", "0"},
       {"VerstakNumbers", "none"}, {"VerstakPrinter", "graphic"}, {"VerstakWrap", "no-wrap"},
+      {"VerstakCommands", "off"},
   };
   EXPECT_EQ(defaults, expected);
   EXPECT_TRUE(cli::PpdDefaults("/nonexistent.ppd").empty());
