@@ -237,9 +237,9 @@ const std::string& PrintUsage() {
         "program's print to the end. Each option overrides the saved setting.\n"
         "\n";
     // The settings in the table's order; the port is among the outputs.
-    for (const RequestSetting& entry : RequestSettings()) {
-      const setting::Setting& s = entry.setting;
-      if (&s == &setting::kPort) continue;
+    for (const setting::Setting* each : setting::kPrintSettings) {
+      const setting::Setting& s = *each;
+      if (&s == &setting::kPort || (s.flag.empty() && !s.choice_flags)) continue;
       text += UsageLine(s);
       if (&s == &setting::kFirstNumber) text += "  --no-numbers             no sheet numbers\n";
       if (&s == &setting::kPrinterType) {
