@@ -4,12 +4,12 @@
 
 #include "platform/printer.h"
 #include "printer/emit_columns.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 
 namespace {
 
 constexpr std::size_t kPendingLineChars = 255;
-constexpr std::int16_t kFontNone = 1;
 constexpr int kDotsPerInch = 240;
 // The printer's own pitch, in which the mode without printer control prints.
 constexpr int kPicaCellDots = 24;
@@ -24,7 +24,7 @@ PrintedWidths::PrintedWidths() : running_(FontBytes.RunningFontByte) {}
 
 int PrintedWidths::Measure(const std::string& margin, const std::string& line) {
   std::string pending = (margin + line).substr(0, kPendingLineChars);
-  if (PrintSettings.Font == kFontNone) {
+  if (PrintSettings.Font == setting::kNoFont) {
     // Sent one to one in the printer's own pitch: a tab goes on to its next
     // tab stop, other control codes print nothing.
     int column = 0;

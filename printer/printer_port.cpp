@@ -6,6 +6,7 @@
 #include "printer/composer.h"
 #include "printer/font_byte.h"
 #include "printer/not_ready_box.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
@@ -16,7 +17,6 @@ constexpr std::size_t kPendingLineChars = 255;
 constexpr std::uint8_t kReadyMask = 0xB9;
 constexpr std::uint8_t kReadyStatus = 0x90;
 constexpr std::uint8_t kFormFeed = 12;
-constexpr std::int16_t kFontNone = 1;
 
 void AppendPending(const std::string& s) {
   std::string& pending = PrinterPort.PendingLine;
@@ -93,7 +93,7 @@ void PrintString(const std::string& s) {
 void PrintLine(const std::string& s) {
   AppendPending(s);
   std::string& pending = PrinterPort.PendingLine;
-  if (PrintSettings.Font == kFontNone) {
+  if (PrintSettings.Font == setting::kNoFont) {
     pending += "\r\n";
     SendPrinterBytes(
         std::span(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
