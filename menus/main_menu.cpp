@@ -21,6 +21,7 @@
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "setting_table/table.h"
+#include "setting_table/version.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 
@@ -74,7 +75,7 @@ constexpr std::array<ItemPlace, 10> kItems = {{
 // Rows 2..25 of the screen; row 1 stays blank. Row 22 carries the arrows
 // of codes 24..27.
 constexpr std::array<const char*, 24> kScreenRows = {
-    "        П Р О Г Р А М М А    П Е Ч А Т И   Т Е К С Т О В      Версия 2.0",
+    "        П Р О Г Р А М М А    П Е Ч А Т И   Т Е К С Т О В      Версия " VERSTAK_VERSION,
     "        ================================================",
     "                ┌─────────────┐    ┌──────────────────┐",
     "                │  Установки  ├────┤ Выбор устройства ├─> C:  A:  B:  ?:",
