@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/long_lines.h"
 #include "core/startup.h"
 #include "platform/console/front_end.h"
 #include "platform/machine.h"
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", platform::EscapeControls(line).c_str());
   for (const auto& line : platform::PrinterPortSummaries())
     std::fprintf(stderr, "%s\n", platform::EscapeControls(line).c_str());
+  for (const auto& line : LongLineSummaries())
+    std::fprintf(stderr, "verstak: %s\n", platform::EscapeControls(line).c_str());
   // A run ended by a termination signal ends the process by that signal too,
   // so that the parent sees the conventional status.
   if (const int signal_number = platform::console::PendingSignal()) {

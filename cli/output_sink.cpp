@@ -40,6 +40,10 @@ class OutputSink : public platform::PrinterSink {
       buffer_.insert(buffer_.end(), bytes + taken, bytes + taken + piece);
       taken += piece;
     }
+    // After a retry the bytes are written at once: the port reads ready
+    // again only once a write has gone through (a disk still full fails
+    // here, and the bytes go back to the port).
+    if (unproven_ && !failed_ && Flush()) unproven_ = false;
     return closed_ ? count : taken;
   }
 
@@ -55,7 +59,10 @@ class OutputSink : public platform::PrinterSink {
     }
     return trouble;
   }
-  void Retry() override { failed_ = false; }
+  void Retry() override {
+    failed_ = false;
+    unproven_ = true;
+  }
   std::vector<std::uint8_t> TakeBack() override { return std::exchange(buffer_, {}); }
 
   void Idle() override {
@@ -110,6 +117,7 @@ class OutputSink : public platform::PrinterSink {
   std::vector<std::uint8_t> buffer_;
   bool closed_ = false;
   bool failed_ = false;
+  bool unproven_ = false;  // retried, and no write has gone through since
   int error_number_ = 0;
   std::uint64_t lost_ = 0;
 };

@@ -5,14 +5,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "cli/output_sink.h"
+#include "core/long_lines.h"
+#include "core/page_print.h"
 #include "core/print_job.h"
 #include "core/startup.h"
 #include "platform/console/front_end.h"
@@ -23,6 +28,7 @@
 #include "printer/printer_port.h"
 #include "reader/text_file.h"
 #include "reader/text_reader.h"
+#include "setting_table/table.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
@@ -36,17 +42,68 @@ constexpr std::uint8_t kFormFeed = 12;
 struct Run {
   const PrintRequest& request;
   std::string program;
+  std::string notice_program;
+  // How the user of this front end prints long lines whole, and sets the
+  // lines per sheet.
+  std::string wrap_hint;
+  std::string lines_hint;
   bool failed = false;  // exit status 1
   bool show_progress = false;
+  // The lines of each input (by its name as shown) wider than the print line.
+  std::vector<std::pair<std::string, LongLinesOfText>> long_lines;
 };
 
 void Complain(const Run& run, const std::string& line) {
   std::fprintf(stderr, "%s: %s\n", run.program.c_str(), line.c_str());
 }
 
+void Notice(const Run& run, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", run.notice_program.c_str(), line.c_str());
+}
+
+// Gathers the long lines the program noted while it printed an input; every
+// copy of it counts the same lines once.
+void KeepLongLines(Run& run, const std::string& shown) {
+  std::vector<LongLinesOfText>& texts = LongLines.Texts;
+  if (texts.empty() || texts.back().File != FileName) return;
+  LongLinesOfText& printed = texts.back();
+  auto kept = std::find_if(run.long_lines.begin(), run.long_lines.end(),
+                           [&](const auto& entry) { return entry.first == shown; });
+  if (kept == run.long_lines.end()) {
+    run.long_lines.emplace_back(shown, std::move(printed));
+  } else {
+    kept->second.Lines.merge(printed.Lines);
+  }
+  texts.pop_back();
+}
+
+void ReportLongLines(const Run& run) {
+  for (const auto& [shown, text] : run.long_lines)
+    Notice(run, shown + ": " + DescribeLongLines(text) + "; " + run.wrap_hint);
+}
+
+// Lines per sheet that were not asked for and run over the fold of a 12-inch
+// sheet in the font and interval asked for become the number the main menu
+// advises for them, and the user is told.
+void FoldToAdvice(const Run& run) {
+  PrintSettingsState& p = PrintSettings;
+  DeriveMenuFontBytes();
+  if (SheetPaper_n216(p.LinesPerSheet) <= kSheetPaper_n216) return;
+  const int advice = LinesAdviceFor(p.Font, p.LineInterval);
+  if (advice <= 0 || advice >= p.LinesPerSheet) return;
+  char interval[16];
+  std::snprintf(interval, sizeof interval, "%.1f", p.LineInterval);
+  Notice(run, std::to_string(p.LinesPerSheet) + " lines run over a 12-inch sheet in the " +
+                  setting::ValueText(setting::kFont, p.Font) + " font at interval " + interval +
+                  ": printing " + std::to_string(advice) + " a sheet, as the menu advises (" +
+                  run.lines_hint + " sets the number)");
+  p.LinesPerSheet = static_cast<std::int16_t>(advice);
+}
+
 // The settings of the request over the saved ones (or the defaults), and
 // what the main menu derives from them when it is left for printing.
-void ApplySettings(const PrintRequest& request) {
+void ApplySettings(const Run& run) {
+  const PrintRequest& request = run.request;
   if (!request.saved_settings) ResetPrintSettings();
   const SettingOverrides& s = request.settings;
   PrintSettingsState& p = PrintSettings;
@@ -65,6 +122,7 @@ void ApplySettings(const PrintRequest& request) {
   if (s.printer_type) p.PrinterType = *s.printer_type;
   if (s.control_char) p.ControlChar = *s.control_char;
   BuildMarginText();
+  if (!s.lines) FoldToAdvice(run);
 }
 
 // One line, rewritten in place, while standard error is a terminal.
@@ -132,6 +190,7 @@ bool PrintInput(Run& run, const std::string& input) {
       run.request.sheets, run.show_progress && !standard_input, ProgressOf(run, shown));
   CloseTextFile();
   if (run.show_progress) std::fputc('\n', stderr);
+  KeepLongLines(run, shown);
   switch (outcome) {
     case SheetsOutcome::kEndOfText:
       return true;
@@ -158,7 +217,7 @@ bool PrintInput(Run& run, const std::string& input) {
 // (as many times as copies asks), a form feed between two of them.
 void PrintAll(Run& run, std::unique_ptr<platform::PrinterSink>& sink) {
   StartUp();
-  ApplySettings(run.request);
+  ApplySettings(run);
   if (run.request.output == Output::kPort) {
     PrintSettings.PrinterPort = static_cast<std::int16_t>(run.request.port);
   } else {
@@ -174,6 +233,7 @@ void PrintAll(Run& run, std::unique_ptr<platform::PrinterSink>& sink) {
       needs_form_feed = PrintInput(run, input);
     }
   }
+  ReportLongLines(run);
 }
 
 std::optional<platform::text::Encoding> TextEncodingOf(Encoding encoding) {
@@ -260,7 +320,10 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
 
 int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
                     const std::string& notice_program) {
-  Run run{request, program};
+  const bool print_service = kind == MachineKind::kBare;
+  Run run{request, program, notice_program,
+          print_service ? "the wrap option prints them whole" : "--wrap prints them whole",
+          print_service ? "the lines option" : "--lines"};
   run.show_progress = ::isatty(STDERR_FILENO) != 0;
   // A reader that goes away gives a failed write, not the end of the process.
   ::signal(SIGPIPE, SIG_IGN);

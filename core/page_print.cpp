@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/long_lines.h"
 #include "core/page_view.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
 #include "printer/composer.h"
+#include "printer/font_byte.h"
+#include "printer/line_width.h"
 #include "printer/printer_port.h"
 #include "reader/text_reader.h"
 #include "screen/screen.h"
@@ -20,6 +23,7 @@
 namespace {
 
 constexpr int kSheetStartAdvance_n216 = 2;
+constexpr std::int16_t kNumbersPrinted = 2;
 constexpr int kBufferNoticeDelay_ms = 4000;
 constexpr ColourIndex kBoxColour = 10;
 
@@ -98,6 +102,13 @@ std::string PageNumberLine(std::int64_t number) {
   return std::string(26, ' ') + "  - " + std::to_string(number) + " -";
 }
 
+int SheetPaper_n216(int lines) {
+  if (PrintSettings.Font == setting::kNoFont) return 0;
+  const int numbered = PrintSettings.PageNumbering == kNumbersPrinted ? 1 : 0;
+  return kSheetStartAdvance_n216 +
+         (lines + numbered) * (LineAdvance_n216(FontBytes.MenuFontByte) + FontBytes.InterlineExtra);
+}
+
 PrintOutcome PrintPage() {
   if (PrintSettings.Font != setting::kNoFont) AdvancePaper(kSheetStartAdvance_n216);
 
@@ -109,10 +120,13 @@ PrintOutcome PrintPage() {
   }
 
   const PageLineSlots& slots = *TextReader.PageLines;
+  const int line_dots = PrintLineDots();
   for (int i = 1; i < TextReader.LineCount; ++i) {
     PrintString(PrintSettings.MarginText);
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
     PrintLine(PrintedText(slots[i]));
+    if (PrinterPort.LastLineDots > line_dots)
+      NoteLongLine(TextReader.SlotLineNumbers[static_cast<std::size_t>(i)]);
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
     if (platform::KeyPressed() && StopQuestion()) return PrintOutcome::kWait;
   }

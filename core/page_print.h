@@ -11,6 +11,13 @@ enum class PrintOutcome {
 
 PrintOutcome PrintPage();
 
+// Continuous paper: sheets of 12 inches between folds.
+inline constexpr int kSheetPaper_n216 = 12 * 216;
+// The paper a sheet of `lines` lines takes in the menu's font and interval
+// (DeriveMenuFontBytes has run), its number line counted when sheets are
+// numbered; 0 without printer control, where the printer spaces the lines.
+int SheetPaper_n216(int lines);
+
 // A slot of PageLines as it is printed: tabs expanded when the printer is
 // controlled, trailing blanks cut, at least one character kept.
 std::string PrintedText(const std::string& slot);

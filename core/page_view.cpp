@@ -41,8 +41,12 @@ constexpr ColourIndex kSearchCursorColour = 10;
 constexpr const char* kLegend =
     " PgDn,PgUp листание║+ поиск листа║F10 печ.листа║F2 печать до конца║Esc выход ";
 constexpr const char* kLastSheetBanner = "   П О С Л Е Д Н И Й   Л И С Т   ";
-// In the frame to the right of a line wider than the printer's line.
+// In the frame to the right of a line wider than the printer's line; on the
+// sheet label's row, which covers the frame, right after the label's number.
 constexpr const char* kTooLongMark = "►";
+constexpr int kMarkColumn = 79;
+constexpr int kLabelRow = 5;
+constexpr int kLabelRowMarkColumn = 80;
 
 // The key names inside the legend: column and width on row 1.
 struct LegendKey {
@@ -153,7 +157,10 @@ void DrawSheetLabel() {
   // A number of five digits or more grows the label to the left; it always
   // ends where a four-digit one does, one blank before the screen's edge.
   const int width = std::max<int>(11, static_cast<int>(label.size()) + 1);
-  WriteText(81 - width, 5, width, 1, label, kLabelColour);
+  WriteText(81 - width, kLabelRow, width, 1, label, kLabelColour);
+  if (PageViewer.LabelRowMarked)
+    WriteText(kLabelRowMarkColumn, kLabelRow, 1, 1, platform::Utf8ToCp866(kTooLongMark),
+              kPageColour);
   if (TextReader.EndOfText)
     WriteText(22, 24, 33, 1, platform::Utf8ToCp866(kLastSheetBanner), kWarningColour);
 }
@@ -172,6 +179,7 @@ void DrawPage() {
   if (TextReader.NumberingActive && number != 1)
     widths.Measure("", PrintSettings.MarginText + PageNumberLine(number));
   const PageLineSlots& slots = *TextReader.PageLines;
+  PageViewer.LabelRowMarked = false;
   for (int i = 1; i <= kShownLines; ++i) {
     // The closing line stands right after the last line; a text line that
     // looks the same is shown as text.
@@ -182,7 +190,8 @@ void DrawPage() {
     const bool wider = i < TextReader.LineCount &&
                        widths.Measure(PrintSettings.MarginText, PrintedText(slots[i])) > line_dots;
     WriteText(1, i + 1, 79, 1, frame + WithTabsExpanded(slots[i]), kPageColour);
-    WriteText(79, i + 1, 1, 1, wider ? too_long : frame, kPageColour);
+    WriteText(kMarkColumn, i + 1, 1, 1, wider ? too_long : frame, kPageColour);
+    if (i + 1 == kLabelRow) PageViewer.LabelRowMarked = wider;
   }
   DrawSheetLabel();
 }
@@ -207,6 +216,12 @@ void PageView() {
     if (RunFlags.PrintToEnd == 1) {
       next = PrintCurrentSheet();
     } else {
+      // A printer that fails while the sheet is looked at (a print command
+      // failing once its job is over) is shown at once, not at the next print.
+      while (!platform::WaitKeyOrPrinterFailure(PrintSettings.PrinterPort)) {
+        WaitWhilePrinterFailed();
+        RunFlags.AbortFlag = 0;
+      }
       const platform::BiosKey key = platform::ReadBiosKey();
       PageViewer.LastKey = key.extended() ? key.scan : key.character;
       if (key.extended()) {

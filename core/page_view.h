@@ -9,6 +9,8 @@ struct PageViewerState {
   // CurrentPage + PageNumberOffset: the number the sheet carries on screen
   // and on paper.
   std::int64_t PrintedPageNumber = 0;
+  // The line shown on the sheet label's row is wider than the print line.
+  bool LabelRowMarked = false;
 };
 extern PageViewerState PageViewer;
 

@@ -19,6 +19,12 @@ BiosKey ReadBiosKey();
 // True when a key (or the second byte of an extended key) is waiting.
 bool KeyPressed();
 
+// Waits as ReadKey does, without reading the key: true once a key is
+// waiting. False as soon as the port of `printer` fails while the program
+// waits, before anything has asked after the failure (a print command that
+// fails once its job has ended), so that the program can say so at once.
+bool WaitKeyOrPrinterFailure(int printer);
+
 // The two keyboard status bytes of the BIOS data area (0:417h and 0:418h).
 // 0:417h bit 6 is Caps Lock; when the program sets it, letters arrive with
 // their case swapped as a PC delivers them. 0:418h bits carry the keyboard

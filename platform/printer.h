@@ -59,12 +59,16 @@ struct PrinterTrouble {
   std::uint64_t unread_bytes = 0;
   std::uint8_t status_flags = 0;    // out of paper (20h), I/O error (08h) from the printer
   std::uint64_t waiting_bytes = 0;  // bytes the port keeps for the printer
+  // What a command said of its failure: the last line of its standard
+  // error that is not empty (UTF-8, control codes as \xNN); "" if none.
+  std::string message;
 };
 
 // What the port is doing now. Asking does not retry a failed sink.
 PrinterTrouble PrinterTroubleOf(int printer);
 // One sentence in English for logs and standard error, for example
-// "LPT3: lp ended with exit status 1".
+// "LPT3: lp ended with exit status 1", or with the command's own words
+// "LPT3: lp: The printer or class does not exist. (exit status 1)".
 std::string DescribePrinterTrouble(const PrinterTrouble& trouble);
 // Tries again to deliver the bytes kept for a failed or stopped port (a
 // failed sink opens, or starts its program, anew).

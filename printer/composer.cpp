@@ -61,8 +61,7 @@ bool NeedsHighDensity(FontByte font_byte) {
   }
 }
 
-void SurveyLine(const std::string& line) {
-  ComposerState& st = Composer;
+void SurveyLine(const std::string& line, ComposerState& st) {
   const std::size_t length = line.size();
   st.DensityCommand = 'L';
   for (std::size_t i = 1; i <= length; ++i) {
@@ -104,6 +103,7 @@ void SendTextLine(const std::string& line) {
   if (LastTextMode != font_byte) {
     SendCommand({ESC, '!', kPitchBySize[font_byte & 3]});
     LastTextMode = font_byte;
+    PrinterPitchSize = font_byte & 3;
   }
   SendOutputBytes(std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
   SendCommand({ESC, '3', static_cast<std::uint8_t>(24 + FontBytes.InterlineExtra), CR, LF});
@@ -143,30 +143,71 @@ void SendPass(const std::string& line, int pass) {
   st.GraphicsDataFlag = false;
 }
 
+// The advances between and after the passes of a graphic line.
+constexpr int kSecondPassAdvance_n216 = 1;
+constexpr int kAfterUpperPasses_n216 = 11;
+constexpr int kFourthPassAdvance_n216 = 1;
+constexpr int kAfterShortLine_n216 = 13;
+constexpr int kAfterTallLine_n216 = 23;
+
+bool TwoUpperPasses(const ComposerState& st) {
+  return st.FontMask != kMaskFast || st.AnyDouble;
+}
+bool FourPasses(const ComposerState& st) {
+  return st.FontMask != kMaskFast && st.FontMask != kMaskBeautiful;
+}
+int LastAdvance(const ComposerState& st) {
+  return (st.FontMask & kMaskTallFont) != 0 ? kAfterTallLine_n216 : kAfterShortLine_n216;
+}
+
 void SendGraphicLine(std::string& line) {
   const ComposerState& st = Composer;
   SendCommand({ESC, '%', NUL, NUL});  // the printer's own character set
   if (st.FontMask != 0) {
     SendPass(line, 1);
-    if (st.FontMask != kMaskFast || st.AnyDouble) {
-      AdvancePaper(1);
+    if (TwoUpperPasses(st)) {
+      AdvancePaper(kSecondPassAdvance_n216);
       SendPass(line, 2);
     }
-    AdvancePaper(11);
+    AdvancePaper(kAfterUpperPasses_n216);
   }
-  if (st.FontMask == kMaskFast || st.FontMask == kMaskBeautiful) {
-    AdvancePaper(13);
+  if (!FourPasses(st)) {
+    AdvancePaper(kAfterShortLine_n216);
   } else {
     SendPass(line, 3);
-    AdvancePaper(1);
+    AdvancePaper(kFourthPassAdvance_n216);
     SendPass(line, 4);
-    AdvancePaper((st.FontMask & kMaskTallFont) != 0 ? 23 : 13);
+    AdvancePaper(LastAdvance(st));
   }
   LastTextMode = 255;
   FillVerticalLines(line);
 }
 
+bool OnTextPath(const ComposerState& st) {
+  return PrintSettings.PrinterType == setting::kEpsonPrinter && st.FontMask == kMaskFast &&
+         !st.AnyDouble && !st.Mixed;
+}
+
 }  // namespace
+
+bool TakesTextPath(const std::string& line) {
+  ComposerState survey;
+  SurveyLine(line, survey);
+  return OnTextPath(survey);
+}
+
+int LineAdvance_n216(FontByte font_byte) {
+  ComposerState survey;
+  // Surveyed as a line of one character in that font.
+  const FontByte kept = FontBytes.CharAttributes[1];
+  FontBytes.CharAttributes[1] = font_byte;
+  SurveyLine("a", survey);
+  FontBytes.CharAttributes[1] = kept;
+  int advance = kAfterUpperPasses_n216;
+  if (TwoUpperPasses(survey)) advance += kSecondPassAdvance_n216;
+  if (!FourPasses(survey)) return advance + kAfterShortLine_n216;
+  return advance + kFourthPassAdvance_n216 + LastAdvance(survey);
+}
 
 void AdvancePaper(int advance_n216) {
   SendOutputRepeated(NUL, kLeadingFiller);
@@ -181,11 +222,9 @@ void ComposeLine(std::string& line) {
   if (line.size() > 255) line.resize(255);
   ResetComposer();
   SendLeadingFormFeed(line);
-  SurveyLine(line);
+  SurveyLine(line, Composer);
   Composer.ScaleMode = 1;
-  const ComposerState& st = Composer;
-  if (PrintSettings.PrinterType == setting::kEpsonPrinter && st.FontMask == kMaskFast &&
-      !st.AnyDouble && !st.Mixed) {
+  if (OnTextPath(Composer)) {
     SendTextLine(line);
   } else {
     SendGraphicLine(line);

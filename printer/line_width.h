@@ -1,14 +1,27 @@
-// How wide lines print: the margin and the text after the embedded commands,
-// each character at its size, in 1/240 inch; and how wide the printer's line
-// is. The page view marks the lines that do not fit.
+// How wide lines print, in 1/240 inch: the margin and the text after the
+// embedded commands, each character at its size, with the blank that opens
+// every composed line; and how wide the printer's line is. The page view's
+// mark, the reports of long lines and the wrapping of lines all measure here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "printer/font_byte.h"
 
+// A line that ParseCommands has given its font bytes (CharAttributes), as
+// ComposeLine prints it with the printer in the pitch of size code
+// `pitch_size`: the opening blank in that pitch, a leading form feed nothing,
+// every character its cell. `pitch_size` becomes the pitch after the line.
+int ComposedLineDots(const std::string& line, std::uint8_t& pitch_size);
+// A line sent one to one in the mode without printer control, in the
+// printer's own pitch: a tab goes on to its next tab stop, other control
+// codes print nothing.
+int RawLineDots(const std::string& line);
+
 // Measures lines in the order they would be printed, starting from the font
-// in force now; the printer output's own state is left as it is.
+// and the printer's pitch in force now; the printer output's own state is
+// left as it is.
 class PrintedWidths {
  public:
   PrintedWidths();
@@ -17,7 +30,10 @@ class PrintedWidths {
 
  private:
   FontByte running_;
+  std::uint8_t pitch_size_;
 };
 
 // The print line of the printer on the current port, in 1/240 inch.
 int PrintLineDots();
+// The print line in inches as a user reads it: "8", "13.6".
+std::string PrintLineInches();

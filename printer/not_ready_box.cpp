@@ -1,5 +1,6 @@
 #include "printer/not_ready_box.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,8 +20,11 @@ constexpr int kBoxColumn = 21;
 constexpr int kBoxRow = 10;
 constexpr int kBoxWidth = 38;
 constexpr ColourIndex kBoxColour = 10;
-// Under the box, in its width and colour: the port and why it is not ready.
+// Under the box, in its colour: the port and why it is not ready, centred on
+// the box, in its width; a print command's own words may take up to
+// kWidestReason characters.
 constexpr int kReasonRow = 15;
+constexpr int kWidestReason = 76;
 
 constexpr std::array<const char*, 5> kBoxRows = {
     "╔════════════════════════════════════╗", "║     Принтер не готов к работе.     ║",
@@ -28,15 +32,18 @@ constexpr std::array<const char*, 5> kBoxRows = {
     "╚════════════════════════════════════╝",
 };
 
-// The reason centred in the box's width.
-std::string ReasonRow() {
-  const std::string reason = platform::Utf8ToCp866(PrinterTroubleText(
-      platform::PrinterTroubleOf(PrintSettings.PrinterPort), static_cast<std::size_t>(kBoxWidth)));
-  const std::size_t left = (static_cast<std::size_t>(kBoxWidth) - reason.size()) / 2;
+void WriteReasonRow() {
+  const platform::PrinterTrouble trouble = platform::PrinterTroubleOf(PrintSettings.PrinterPort);
+  const int room = trouble.message.empty() ? kBoxWidth : kWidestReason;
+  const std::string reason =
+      platform::Utf8ToCp866(PrinterTroubleText(trouble, static_cast<std::size_t>(room)));
+  const int width = std::max(kBoxWidth, static_cast<int>(reason.size()));
+  const int column = kBoxColumn - (width - kBoxWidth + 1) / 2;
+  const std::size_t left = (static_cast<std::size_t>(width) - reason.size()) / 2;
   std::string row(left, ' ');
   row += reason;
-  row.resize(static_cast<std::size_t>(kBoxWidth), ' ');
-  return row;
+  row.resize(static_cast<std::size_t>(width), ' ');
+  WriteText(column, kReasonRow, width, 1, row, kBoxColour);
 }
 
 // Without a screen the printer is tried again after this long.
@@ -69,6 +76,11 @@ bool RetryWithoutScreen() {
 
 void NoteWhenReadyAgain() {
   if (PrinterPort.NotReadyNotice.empty()) return;
+  // A write can be taken and fail at once (the disk is still full): the
+  // printer is back only when the port has not failed again.
+  if (platform::PrinterTroubleOf(PrintSettings.PrinterPort).condition ==
+      platform::PrinterCondition::kFailed)
+    return;
   PrinterPort.NotReadyNotice.clear();
   platform::Notice(PortName() + ": the printer takes the bytes again");
 }
@@ -80,7 +92,7 @@ bool AskRetryWhenNotReady() {
   for (std::size_t i = 0; i < kBoxRows.size(); ++i)
     WriteText(kBoxColumn, kBoxRow + static_cast<int>(i), kBoxWidth, 1,
               platform::Utf8ToCp866(kBoxRows[i]), kBoxColour);
-  WriteText(kBoxColumn, kReasonRow, kBoxWidth, 1, ReasonRow(), kBoxColour);
+  WriteReasonRow();
   std::uint8_t key = platform::ReadKey();
   RestoreScreen(image);
   // A key already waiting replaces the first: of an extended key, the scan

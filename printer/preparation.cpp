@@ -38,6 +38,7 @@ bool GaveUp() {
 void DownloadFastFont() {
   WriteDevice(kResetPiece);
   LastTextMode = 255;
+  PrinterPitchSize = kPicaPitchSize;
   if (GaveUp()) return;
   WriteDevice(kDefinePiece);
   if (GaveUp()) return;

@@ -5,6 +5,7 @@
 #include "platform/printer.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
+#include "printer/line_width.h"
 #include "printer/not_ready_box.h"
 #include "setting_table/table.h"
 #include "settings/print_settings.h"
@@ -94,11 +95,14 @@ void PrintLine(const std::string& s) {
   AppendPending(s);
   std::string& pending = PrinterPort.PendingLine;
   if (PrintSettings.Font == setting::kNoFont) {
+    PrinterPort.LastLineDots = RawLineDots(pending);
     pending += "\r\n";
     SendPrinterBytes(
         std::span(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
   } else {
     ParseCommands(pending);
+    std::uint8_t pitch_size = PrinterPitchSize;
+    PrinterPort.LastLineDots = ComposedLineDots(pending, pitch_size);
     ComposeLine(pending);
   }
   pending.clear();

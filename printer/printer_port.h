@@ -16,6 +16,8 @@ struct PrinterPortState {
   // The last not-ready notice given without a screen, until the printer is
   // ready again.
   std::string NotReadyNotice;
+  // How wide the line PrintLine printed last came out, in 1/240 inch.
+  int LastLineDots = 0;
 };
 extern PrinterPortState PrinterPort;
 

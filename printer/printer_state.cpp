@@ -9,6 +9,7 @@
 PrinterPortState PrinterPort;
 FontBytesState FontBytes;
 std::uint8_t LastTextMode = 255;
+std::uint8_t PrinterPitchSize = kPicaPitchSize;
 ComposerState Composer;
 PrinterOutputState PrinterOutput;
 
@@ -18,6 +19,7 @@ void ResetPrinterState() {
   PrinterPort = PrinterPortState{};
   FontBytes = FontBytesState{};
   LastTextMode = 255;
+  PrinterPitchSize = kPicaPitchSize;
   ResetComposer();
   ResetPrinterOutput();
 }

@@ -111,6 +111,16 @@ std::string FirstCharacters(const std::string& utf8, std::size_t count) {
 
 std::string PrinterTroubleText(const platform::PrinterTrouble& trouble, std::size_t width) {
   const std::string head = trouble.port + ": ";
+  // A command that said why it failed is quoted, cut at its end: its first
+  // words say most.
+  if (trouble.condition == PrinterCondition::kFailed && trouble.command &&
+      !trouble.message.empty()) {
+    const std::string said = head + trouble.message;
+    const std::string ellipsis = "...";
+    if (width == 0 || Characters(said) <= width) return said;
+    if (width <= ellipsis.size()) return FirstCharacters(said, width);
+    return FirstCharacters(said, width - ellipsis.size()) + ellipsis;
+  }
   std::string reason = Reason(trouble);
   std::string target = trouble.target;
   if (target.empty() && reason.starts_with(": ")) reason.erase(0, 2);

@@ -68,6 +68,13 @@ void SetPosition(const TextPosition& position) {
   R().ReadOffset = position.Offset;
 }
 
+// The text position at the start of a page the table holds.
+void GoToPageStart(std::int64_t page) {
+  const auto entry = static_cast<std::size_t>(page);
+  SetPosition(R().PageTable[entry]);
+  R().LineNumber = R().PageFirstLines[entry];
+}
+
 TextPosition Position() {
   return {R().ReadBlock, R().ReadOffset};
 }
@@ -122,12 +129,15 @@ bool MoveOverLineEnd() {
 void RecordPageStart(std::int64_t page, const TextPosition& position) {
   TextReaderState& r = R();
   try {
-    if (r.PageTable.size() <= static_cast<std::size_t>(page))
+    if (r.PageTable.size() <= static_cast<std::size_t>(page)) {
       r.PageTable.resize(static_cast<std::size_t>(page) + 1);
+      r.PageFirstLines.resize(static_cast<std::size_t>(page) + 1);
+    }
   } catch (const std::bad_alloc&) {
     OutOfPageMemory();
   }
   r.PageTable[static_cast<std::size_t>(page)] = position;
+  r.PageFirstLines[static_cast<std::size_t>(page)] = r.LineNumber;
   r.KnownPages = page;
 }
 
@@ -231,10 +241,10 @@ BlockScan ScanBlock(int& lines) {
 }
 
 // Skips the page that starts at the text position, counting lines by their
-// ends only. False when the text ended inside it.
-bool SkipOnePage() {
+// ends only (`lines` goes one up for each). False when the text ended inside
+// it.
+bool SkipPageLines(int& lines) {
   TextReaderState& r = R();
-  int lines = 1;
   for (;;) {
     if (r.ReadBlock < r.LastBlock) {
       // A block before the last is whole and holds no end of the text: its
@@ -259,6 +269,13 @@ bool SkipOnePage() {
       return false;
     }
   }
+}
+
+bool SkipOnePage() {
+  int lines = 1;
+  const bool skipped = SkipPageLines(lines);
+  R().LineNumber += lines - 1;
+  return skipped;
 }
 
 }  // namespace
@@ -290,6 +307,7 @@ std::string WithTabsExpanded(const std::string& line) {
 
 void ReleasePageBuffers() {
   TextReader.PageTable = {};
+  TextReader.PageFirstLines = {};
   TextReader.PageLines.reset();
 }
 
@@ -307,6 +325,8 @@ void StartReading(platform::dos::Handle file, std::uint64_t size) {
   r.ReadBlock = 0;
   r.ReadOffset = 1;
   r.LineStart = {};
+  r.LineNumber = 1;
+  r.LineStartNumber = 1;
   r.BufferHeld = false;
   r.EndOfText = 0;
 
@@ -317,6 +337,8 @@ void StartReading(platform::dos::Handle file, std::uint64_t size) {
     // Room for the pages the "+" search can reach; paging grows it further.
     r.PageTable.reserve(static_cast<std::size_t>(kSearchPageLimit) + 1);
     r.PageTable.resize(1);
+    r.PageFirstLines.reserve(static_cast<std::size_t>(kSearchPageLimit) + 1);
+    r.PageFirstLines.resize(1);
   } catch (const std::bad_alloc&) {
     OutOfPageMemory();
   }
@@ -330,6 +352,7 @@ void StartReading(platform::dos::Handle file, std::uint64_t size) {
 void ReadTextLine() {
   TextReaderState& r = R();
   r.LineStart = Position();
+  r.LineStartNumber = r.LineNumber;
   r.CurrentLine.clear();
   int count = 0;
   while (count < kLineReadChars) {
@@ -339,6 +362,7 @@ void ReadTextLine() {
     }
     if (IsLineEnd(ByteAtPosition())) {
       MoveOverLineEnd();
+      ++r.LineNumber;
       return;
     }
     // The run of text bytes from here to the next line end, the end of the
@@ -368,6 +392,7 @@ void ReadTextLine() {
 
 void StepBack() {
   SetPosition(R().LineStart);
+  R().LineNumber = R().LineStartNumber;
   R().EndOfText = 0;
 }
 
@@ -377,7 +402,7 @@ void LoadPage(std::int64_t page) {
   if (page > r.KnownPages)
     RecordPageStart(page, Position());
   else
-    SetPosition(r.PageTable[static_cast<std::size_t>(page)]);
+    GoToPageStart(page);
 
   r.CurrentPage = page;
   ClearSlots(r.LinesPerPage + 1);
@@ -394,6 +419,7 @@ void LoadPage(std::int64_t page) {
       r.CurrentLine[0] = ' ';
     }
     slots[i] = r.CurrentLine;
+    r.SlotLineNumbers[static_cast<std::size_t>(i)] = r.LineStartNumber;
     r.LineCount += 1;
     if (r.EndOfText) {
       slots[i + 1] = BottomBorder();
@@ -405,7 +431,7 @@ void LoadPage(std::int64_t page) {
 void SkipToPage(std::int64_t target) {
   TextReaderState& r = R();
   r.CurrentPage = r.KnownPages;
-  SetPosition(r.PageTable[static_cast<std::size_t>(r.KnownPages)]);
+  GoToPageStart(r.KnownPages);
 
   DrawWindow(1, 1, 80, 25, 0, "");
   WriteText(23, 12, 40, 1, platform::Utf8ToCp866("П О Д О Ж Д И Т Е   Н Е М Н О Г О . . ."), 0);

@@ -52,6 +52,10 @@ struct TextReaderState {
   bool BufferHeld = false;  // BlockBuffer holds block HeldBlock
   std::uint64_t HeldBlock = 0;
   TextPosition LineStart;  // where the last ReadTextLine began
+  // The number of the file's line at the text position (its line ends
+  // before it, plus one), and of the line ReadTextLine read last.
+  std::int64_t LineNumber = 1;
+  std::int64_t LineStartNumber = 1;
 
   std::uint8_t EndOfText = 0;
   std::string CurrentLine;
@@ -61,10 +65,13 @@ struct TextReaderState {
   // Entry n (1..KnownPages) is where page n starts; entry 0 is unused. The
   // table grows with the pages reached, without a fixed limit.
   std::vector<TextPosition> PageTable;
+  std::vector<std::int64_t> PageFirstLines;  // the LineNumber of each entry
   std::int64_t KnownPages = 0;
   std::int64_t CurrentPage = 0;
   std::unique_ptr<PageLineSlots> PageLines;
   int LineCount = 1;  // lines of the current page plus 1
+  // Slot i of PageLines holds (a piece of) this line of the file.
+  std::array<std::int64_t, kPageLineSlots + 1> SlotLineNumbers{};
 };
 extern TextReaderState TextReader;
 

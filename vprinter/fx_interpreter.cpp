@@ -545,6 +545,7 @@ void FxInterpreter::Feed216(int n216) {
   printed_here_ = false;
   head_y_ += n216;
   if (head_y_ >= kSheetHeightRows) {
+    stats_.overrun_sheets.push_back(CurrentSheetNumber());
     NextSheet();
     head_y_ -= kSheetHeightRows;
   }

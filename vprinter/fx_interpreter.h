@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "vprinter/print_time.h"
 #include "vprinter/sheet.h"
@@ -39,7 +40,10 @@ struct JobStats {
   std::uint64_t ignored_commands = 0;    // FX commands this model does not act on
   std::uint64_t clipped_columns = 0;     // columns beyond the print line (images, characters)
   std::uint64_t wrapped_characters = 0;  // text printed on a line of its own past a full one
-  PrintTime time;                        // estimated time on a 9-pin FX
+  // The sheets (by number in the job) that the paper left at their bottom
+  // edge, with no form feed: what was printed on them went on past the fold.
+  std::vector<int> overrun_sheets;
+  PrintTime time;  // estimated time on a 9-pin FX
 };
 
 // An 11-column character matrix as the FX downloads it.

@@ -1,5 +1,7 @@
 #include "vprinter/job_summary.h"
 
+#include "vprinter/sheet.h"
+
 namespace vprinter {
 
 namespace {
@@ -28,6 +30,14 @@ std::string DescribeJob(const JobStats& stats, int sheets, bool neighbours_print
   if (stats.wrapped_characters != 0) {
     text += ", " + Count(stats.wrapped_characters, "character", "characters") +
             " wrapped onto a new line";
+  }
+  if (!stats.overrun_sheets.empty()) {
+    const std::size_t count = stats.overrun_sheets.size();
+    text += count == 1 ? ", sheet" : ", sheets";
+    for (std::size_t i = 0; i < count; ++i)
+      text += (i == 0 ? " " : ", ") + std::to_string(stats.overrun_sheets[i]);
+    text += std::string(count == 1 ? " ran over its " : " ran over their ") +
+            std::to_string(kSheetHeightRows / kDotsPerInchY) + " inches";
   }
   text += ", about " + FormatDuration(stats.time.Total()) + " of printing on a 9-pin FX";
   return text;

@@ -55,9 +55,16 @@ std::string Lower(std::string text) {
 bool ReadPrinterSpec(const std::string& value, std::string& spec, std::string& problem) {
   setting::PortSpec port;
   if (!setting::ParsePortSpec(value, port, problem)) return false;
-  if (port.kind == PrinterKind::kCommand && ports::SplitWords(port.rest).empty()) {
-    problem = "\"" + value + "\" names no program";
-    return false;
+  std::vector<std::string> words;
+  if (port.kind == PrinterKind::kCommand) {
+    if (!ports::SplitCommandWords(port.rest, words, problem)) {
+      problem = "\"" + value + "\": " + problem;
+      return false;
+    }
+    if (words.empty() || words[0].empty()) {
+      problem = "\"" + value + "\" names no program";
+      return false;
+    }
   }
   spec = setting::PortSpecText(port);
   return true;

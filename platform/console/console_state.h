@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,13 @@ class FrontEnd {
   // states are applied).
   virtual BiosKey WaitKey() = 0;
   virtual bool KeyWaiting() = 0;
+  // Waits as WaitKey does until a key is waiting, without taking it (true),
+  // or until `stop`, asked whenever the printer ports have been looked
+  // after, says so (false). A console whose keys never come says true.
+  virtual bool WaitKeyUnless(const std::function<bool()>& stop) {
+    (void)stop;
+    return true;
+  }
   virtual void Bell() = 0;
   // Waits; the screen has been refreshed already.
   virtual void Delay(int delay_ms) = 0;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/console/console_state.h"
+#include "platform/ports/port_state.h"
 
 namespace platform {
 
@@ -33,6 +34,13 @@ bool KeyPressed() {
   if (Console.front_end == nullptr) return false;
   Console.front_end->Refresh();
   return Console.front_end->KeyWaiting();
+}
+
+bool WaitKeyOrPrinterFailure(int printer) {
+  if (Console.pending_scan) return true;
+  if (Console.front_end == nullptr) throw std::logic_error("ReadKey: the machine has no console");
+  Console.front_end->Refresh();
+  return Console.front_end->WaitKeyUnless([printer] { return ports::TakeUntoldFailure(printer); });
 }
 
 std::uint8_t& KeyboardStatus417() {

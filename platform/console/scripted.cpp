@@ -65,6 +65,19 @@ class ScriptedFrontEnd : public console::FrontEnd {
     return key;
   }
 
+  bool WaitKeyUnless(const std::function<bool()>& stop) override {
+    for (;;) {
+      if (stop()) return false;
+      if (keys.empty() || !keys.front().idle) return true;
+      const int pause_ms = keys.front().pause_ms;
+      keys.pop_front();
+      if (pause_ms > 0) {
+        clock_ms += pause_ms;
+        ServicePrinterPorts();
+      }
+    }
+  }
+
   bool KeyWaiting() override {
     if (!keys.empty() && !keys.front().idle) return true;
     if (++idle_polls > kIdlePollLimit) throw ScriptExhausted{};

@@ -101,6 +101,7 @@ class TerminalFrontEnd : public FrontEnd {
   void Refresh() override;
   BiosKey WaitKey() override;
   bool KeyWaiting() override;
+  bool WaitKeyUnless(const std::function<bool()>& stop) override;
   void Bell() override;
   void Delay(int delay_ms) override;
 
@@ -359,6 +360,15 @@ bool TerminalFrontEnd::KeyWaiting() {
     if (input_.empty()) ReadInput(0);
   }
   return false;
+}
+
+bool TerminalFrontEnd::WaitKeyUnless(const std::function<bool()>& stop) {
+  for (;;) {
+    if (KeyWaiting()) return true;
+    ServicePrinterPorts();
+    if (stop()) return false;
+    ReadInput(kPollSlice_ms);
+  }
 }
 
 void TerminalFrontEnd::Bell() {

@@ -27,11 +27,34 @@ constexpr int kLongestWait_ms = 100;
 // How long the end of the program waits for a program whose input has
 // ended; one still running then is stopped and its job counts as failed.
 constexpr int kEndOfJobWait_ms = 10000;
+// The most of a job's error output kept: its last lines, where a program
+// says why it failed.
+constexpr std::size_t kErrorTailBytes = 4096;
 
 std::int64_t MonotonicNow_ms() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The last line of a program's error output that holds more than blanks,
+// without its blanks at the ends, control codes shown as \xNN: it goes on
+// the screen and into logs.
+std::string LastErrorLine(const std::string& output) {
+  std::size_t end = output.size();
+  while (end > 0) {
+    const std::size_t start = output.rfind('\n', end - 1);
+    const std::size_t first = start == std::string::npos ? 0 : start + 1;
+    std::string line = output.substr(first, end - first);
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r'; };
+    while (!line.empty() && blank(line.back())) line.pop_back();
+    std::size_t lead = 0;
+    while (lead < line.size() && blank(line[lead])) ++lead;
+    if (lead < line.size()) return EscapeControls(line.substr(lead));
+    if (start == std::string::npos) break;
+    end = start;
+  }
+  return "";
 }
 
 void Pause_ms(int pause_ms) {
@@ -48,6 +71,9 @@ void Pause_ms(int pause_ms) {
 // after an exit status of 0), the port reads "not ready", and a retry starts
 // a new process. The sink holds a copy of the pipe's read end, so that the
 // bytes a program left unread can be counted and a write never meets EPIPE.
+// The program's standard error is read as it comes and its last
+// kErrorTailBytes kept: the last line that is not empty is the reason a
+// failed job gives.
 class CommandSink : public PrinterSink {
  public:
   CommandSink(std::vector<std::string> words, int printer)
@@ -62,6 +88,7 @@ class CommandSink : public PrinterSink {
       }
     }
     CloseReader();
+    CloseErrors();
   }
 
   std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
@@ -100,8 +127,13 @@ class CommandSink : public PrinterSink {
       WaitForExit(wait_ms);
       return !ending_;
     }
-    pollfd entry{.fd = pipe_, .events = POLLOUT, .revents = 0};
-    return ::poll(&entry, 1, wait_ms) > 0;
+    // A program that fills its error pipe waits for it to be read before
+    // it reads on.
+    pollfd entries[2] = {{.fd = pipe_, .events = POLLOUT, .revents = 0},
+                         {.fd = errors_, .events = POLLIN, .revents = 0}};
+    if (::poll(entries, errors_ >= 0 ? 2 : 1, wait_ms) <= 0) return false;
+    ReadErrors();
+    return (entries[0].revents & POLLOUT) != 0;
   }
 
   bool Failed() override {
@@ -158,16 +190,25 @@ class CommandSink : public PrinterSink {
  private:
   bool StartJob() {
     trouble_ = PrinterTrouble{};
+    error_tail_.clear();
     int fds[2];
+    int error_fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
       Fail(PrinterFault::kCannotStart, errno);
+      return false;
+    }
+    if (::pipe2(error_fds, O_CLOEXEC) != 0) {
+      const int error = errno;
+      ::close(fds[0]);
+      ::close(fds[1]);
+      Fail(PrinterFault::kCannotStart, error);
       return false;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, error_fds[1], STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // The program gets the signals as a program started from a shell would,
@@ -189,12 +230,17 @@ class CommandSink : public PrinterSink {
     const int error = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    ::close(error_fds[1]);  // the program's own now
     if (error != 0) {
       ::close(fds[0]);
       ::close(fds[1]);
+      ::close(error_fds[0]);
       Fail(PrinterFault::kCannotStart, error);
       return false;
     }
+    // Only our end waits for nothing: the program writes as to any pipe.
+    ::fcntl(error_fds[0], F_SETFL, ::fcntl(error_fds[0], F_GETFL) | O_NONBLOCK);
+    errors_ = error_fds[0];
     ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
     reader_ = fds[0];
     pipe_ = fds[1];
@@ -223,6 +269,7 @@ class CommandSink : public PrinterSink {
   // Looks, without waiting, whether the program has ended.
   void Reap() {
     if (child_ < 0) return;
+    ReadErrors();
     int status = 0;
     const pid_t done = ::waitpid(child_, &status, WNOHANG);
     if (done == 0) return;  // still running; an ending job keeps the port busy
@@ -233,6 +280,8 @@ class CommandSink : public PrinterSink {
     if (::ioctl(reader_, FIONREAD, &unread) != 0 || unread < 0) unread = 0;
     ClosePipe();
     CloseReader();
+    ReadErrors();  // what it wrote before it ended
+    CloseErrors();
     if (done < 0) {  // reaped elsewhere: nothing confirms the job
       FailJob(PrinterFault::kWriteFailed, errno);
     } else if (WIFSIGNALED(status)) {
@@ -266,6 +315,8 @@ class CommandSink : public PrinterSink {
     ending_ = false;
     ClosePipe();
     CloseReader();
+    ReadErrors();
+    CloseErrors();
     FailJob(PrinterFault::kNoEnd, 0);
   }
 
@@ -279,6 +330,8 @@ class CommandSink : public PrinterSink {
       child_ = -1;
       ending_ = false;
       CloseReader();
+      ReadErrors();
+      CloseErrors();
     }
     given_back_.insert(given_back_.end(), job_.begin(), job_.end());
     job_.clear();
@@ -290,8 +343,10 @@ class CommandSink : public PrinterSink {
     failed_ = true;
     trouble_.fault = fault;
     trouble_.error_number = error_number;
+    trouble_.message = LastErrorLine(error_tail_);
     PrinterTrouble described = trouble_;
     described.target = words_[0];
+    described.command = true;
     described.condition = PrinterCondition::kFailed;
     const std::string text = DescribePrinterTrouble(described);
     last_failure_ = text.substr(text.find(' ') + 1);  // without the port's name
@@ -306,11 +361,32 @@ class CommandSink : public PrinterSink {
     if (reader_ >= 0) ::close(reader_);
     reader_ = -1;
   }
+  void CloseErrors() {
+    if (errors_ >= 0) ::close(errors_);
+    errors_ = -1;
+  }
+
+  // Takes in what the program has written to its standard error, without
+  // waiting, keeping the last kErrorTailBytes.
+  void ReadErrors() {
+    if (errors_ < 0) return;
+    char buffer[1024];
+    for (;;) {
+      const ssize_t got = ::read(errors_, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return;
+      error_tail_.append(buffer, static_cast<std::size_t>(got));
+      if (error_tail_.size() > kErrorTailBytes)
+        error_tail_.erase(0, error_tail_.size() - kErrorTailBytes);
+    }
+  }
 
   std::vector<std::string> words_;
   std::string name_;
   int pipe_ = -1;    // the job's input
   int reader_ = -1;  // our copy of the other end
+  int errors_ = -1;  // the read end of the program's standard error
+  std::string error_tail_;
   pid_t child_ = -1;
   bool ending_ = false;            // input closed, the exit not yet seen
   std::vector<std::uint8_t> job_;  // the bytes of the job, until confirmed
@@ -325,19 +401,60 @@ class CommandSink : public PrinterSink {
 
 }  // namespace
 
-std::vector<std::string> SplitWords(const std::string& text) {
-  std::vector<std::string> words;
+bool SplitCommandWords(const std::string& text, std::vector<std::string>& words,
+                       std::string& error) {
+  words.clear();
+  error.clear();
   std::string word;
-  for (const char ch : text) {
-    if (ch == ' ' || ch == '\t') {
-      if (!word.empty()) words.push_back(std::move(word));
+  bool in_word = false;  // a word has begun, perhaps an empty one ("")
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    if (ch == ' ' || ch == '\t' || ch == '\n') {
+      if (in_word) words.push_back(std::move(word));
       word.clear();
+      in_word = false;
+    } else if (ch == '\\') {
+      if (i + 1 == text.size()) {
+        error = "the command ends with a backslash that escapes nothing";
+        return false;
+      }
+      if (text[++i] != '\n') {  // a backslash before a line end joins two lines
+        word += text[i];
+        in_word = true;
+      }
+    } else if (ch == '\'') {
+      const std::size_t close = text.find('\'', i + 1);
+      if (close == std::string::npos) {
+        error = "the ' at character " + std::to_string(i + 1) + " of the command is never closed";
+        return false;
+      }
+      word.append(text, i + 1, close - i - 1);
+      in_word = true;
+      i = close;
+    } else if (ch == '"') {
+      const std::size_t open = i;
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        // Within double quotes a backslash escapes only what the shell
+        // would expand or end the quotes with.
+        if (text[i] == '\\' && i + 1 < text.size() &&
+            std::strchr("$`\"\\\n", text[i + 1]) != nullptr) {
+          if (text[++i] == '\n') continue;
+        }
+        word += text[i];
+      }
+      if (i == text.size()) {
+        error =
+            "the \" at character " + std::to_string(open + 1) + " of the command is never closed";
+        return false;
+      }
+      in_word = true;
     } else {
       word += ch;
+      in_word = true;
     }
   }
-  if (!word.empty()) words.push_back(std::move(word));
-  return words;
+  if (in_word) words.push_back(std::move(word));
+  return true;
 }
 
 std::unique_ptr<PrinterSink> MakeCommandSink(const std::vector<std::string>& words, int printer) {

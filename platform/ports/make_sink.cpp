@@ -33,8 +33,12 @@ std::unique_ptr<PrinterSink> MakeSink(const std::string& spec, int printer, std:
     case PrinterKind::kDevice:
       return ports::MakeDeviceSink(config::ExpandHome(port.rest), printer);
     case PrinterKind::kCommand: {
-      const auto words = ports::SplitWords(port.rest);
-      if (words.empty()) {
+      std::vector<std::string> words;
+      if (!ports::SplitCommandWords(port.rest, words, error)) {
+        error = "\"" + spec + "\": " + error;
+        return nullptr;
+      }
+      if (words.empty() || words[0].empty()) {
         error = "\"" + spec + "\" names no program";
         return nullptr;
       }

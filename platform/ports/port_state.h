@@ -48,6 +48,9 @@ struct Port {
   // reading after the failure reports it; a later one retries.
   bool failed = false;
   bool failure_reported = false;
+  // The program has heard of the failure: by a status reading, by asking
+  // what the trouble is, or by a key wait that it ended.
+  bool failure_told = false;
   // Where the crash path writes the bytes kept (LPTn.undelivered.prn), fixed
   // when the port is bound, so that the signal handler needs no allocation.
   std::array<char, 1024> crash_path{};
@@ -65,6 +68,9 @@ void ResetPorts();
 void SetClock(Clock clock);
 std::int64_t Now_ms();
 
+// True, once, when the port has failed and the program has not heard of it
+// yet (see Port::failure_told).
+bool TakeUntoldFailure(int printer);
 // The BIOS status byte of a port after trying to deliver pending bytes.
 std::uint8_t PortStatus(int printer);
 // A write through the printer's DOS device: all bytes are taken when the port

@@ -44,6 +44,7 @@ void NoteFailure(Port& port) {
   if (port.failed || !port.sink->Failed()) return;
   port.failed = true;
   port.failure_reported = false;
+  port.failure_told = false;
   port.stalled = false;
   const std::vector<std::uint8_t> back = port.sink->TakeBack();
   port.pending.insert(port.pending.begin() + static_cast<std::ptrdiff_t>(port.pending_start),
@@ -140,6 +141,7 @@ void Retry(Port& port) {
 // A failure the reading itself met is reported by it.
 std::uint8_t FailedStatus(Port& port) {
   port.failure_reported = true;
+  port.failure_told = true;
   return kFailedStatus;
 }
 
@@ -257,6 +259,15 @@ std::uint8_t PortStatus(int printer) {
   return port == nullptr ? 0 : StatusOf(*port);
 }
 
+bool TakeUntoldFailure(int printer) {
+  Port* port = PortOf(printer);
+  if (port == nullptr || !port->sink) return false;
+  NoteFailure(*port);
+  if (!port->failed || port->failure_told) return false;
+  port->failure_told = true;
+  return true;
+}
+
 bool DeviceWrite(int printer, const std::uint8_t* bytes, std::size_t count) {
   Port* port = PortOf(printer);
   if (port == nullptr || !port->sink) return false;
@@ -364,6 +375,7 @@ PrinterTrouble PrinterTroubleOf(int printer) {
   trouble.port = name;
   trouble.waiting_bytes = ports::PendingCount(port);
   if (port.failed) {
+    port.failure_told = true;
     trouble.condition = PrinterCondition::kFailed;
     return trouble;
   }

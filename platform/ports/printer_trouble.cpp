@@ -10,7 +10,28 @@ std::string ErrorText(int error_number) {
   return std::strerror(error_number);
 }
 
+// What became of a command, after its own words.
+std::string CommandEnd(const PrinterTrouble& t) {
+  switch (t.fault) {
+    case PrinterFault::kExitStatus:
+      return "exit status " + std::to_string(t.exit_status);
+    case PrinterFault::kKilled:
+      return "ended by signal " + std::to_string(t.signal_number);
+    case PrinterFault::kUnread:
+      return "ended without reading " + std::to_string(t.unread_bytes) + " bytes";
+    case PrinterFault::kNoEnd:
+      return "stopped after its input ended";
+    case PrinterFault::kWriteFailed:
+      return ErrorText(t.error_number);
+    default:
+      return "";
+  }
+}
+
 std::string Fault(const PrinterTrouble& t) {
+  // A command that said why it failed is quoted: its words say most.
+  if (t.command && !t.message.empty() && !CommandEnd(t).empty())
+    return t.message + " (" + CommandEnd(t) + ")";
   switch (t.fault) {
     case PrinterFault::kNone:
       return t.target + " failed";

@@ -25,11 +25,18 @@ std::unique_ptr<PrinterSink> MakeDeviceSink(const std::string& path, int printer
 // input is closed when the job ends. One process a job: the job is delivered
 // once the program has read all of it and exits with status 0; otherwise the
 // sink fails and gives the job back (what was left unread, after status 0).
-// Its output goes to /dev/null, so it cannot disturb the screen. Making the
-// sink changes nothing in the process (signals stay as they are).
+// Its output goes to /dev/null and its standard error into the sink, so that
+// neither disturbs the screen; the last line of its error output is the
+// reason a failed job gives (PrinterTrouble::message). Making the sink
+// changes nothing in the process (signals stay as they are).
 std::unique_ptr<PrinterSink> MakeCommandSink(const std::vector<std::string>& words, int printer);
 
-// The whitespace-separated words of a command; no quoting, no expansion.
-std::vector<std::string> SplitWords(const std::string& text);
+// The words of a command as a POSIX shell splits them: blanks between words,
+// '...' taken as it stands, "..." with \ before $ ` " \ and a line end, a
+// backslash outside quotes taking the next character as it is. Nothing is
+// expanded ($, `, ~, * and the like stay as they are) and no shell runs.
+// False with a message naming a quote that is never closed.
+bool SplitCommandWords(const std::string& text, std::vector<std::string>& words,
+                       std::string& error);
 
 }  // namespace platform::ports

@@ -40,9 +40,16 @@ class BehaviourTest : public ::testing::Test {
   // Every run names all the settings, so that a saved settings file of the
   // build's folder changes nothing.
   CommandResult Print(const std::vector<std::string>& arguments, const std::string& input = "") {
-    std::vector<std::string> all = {VERSTAK_PRINT,  "--font",    "fast",    "--size",     "10",
-                                    "--single",     "--lines",   "10",      "--margin",   "0",
-                                    "--no-numbers", "--printer", "graphic", "--interval", "1.4"};
+    std::vector<std::string> all = {"--font",    "fast",    "--size",     "10", "--single",
+                                    "--lines",   "10",      "--margin",   "0",  "--no-numbers",
+                                    "--printer", "graphic", "--interval", "1.4"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return PrintAsGiven(all, input);
+  }
+  // Only the arguments given: the rest as saved (nothing is saved here).
+  CommandResult PrintAsGiven(const std::vector<std::string>& arguments,
+                             const std::string& input = "") {
+    std::vector<std::string> all = {VERSTAK_PRINT};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return RunCommand(all,
                       {"HOME=" + home_.string(), "XDG_CONFIG_HOME=" + (home_ / "config").string(),
@@ -180,6 +187,69 @@ TEST_F(BehaviourTest, PreviewWritesTheSheetsOfTheVirtualPrinter) {
   std::ifstream raw(preview / "LPT1.prn", std::ios::binary);
   const std::string kept{std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>()};
   EXPECT_TRUE(kept == stream);
+}
+
+// Lines too wide for the 8-inch line are counted, each once, by their line in
+// the file, whichever sheets are printed and wherever the bytes go; the
+// status stays 0. The blank that opens every composed line is counted:
+// 79, 94, 135 and 39 characters fit at 10, 12, 17 and 5 per inch.
+TEST_F(BehaviourTest, LinesWiderThanThePrintLineAreReported) {
+  std::string text;
+  for (const auto& [command, fit] :
+       std::vector<std::pair<std::string, int>>{{"10", 79}, {"12", 94}, {"17", 135}, {"05", 39}}) {
+    text += "\\" + command + "\r\n" + std::string(static_cast<std::size_t>(fit), 'a') + "\r\n" +
+            std::string(static_cast<std::size_t>(fit) + 1, 'b') + "\r\n";
+  }
+  const fs::path file = Write("t.txt", text);  // wide lines 3, 6, 9 and 12
+  const std::string wider = "verstak-print: " + file.string() + ": ";
+  const std::string hint = "; --wrap prints them whole\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string report;
+  };
+  const Case cases[] = {
+      {{file.string()}, "4 lines wider than the 8-inch line, their ends are lost (first: line 3)"},
+      // Sheet 2 of 5 lines: lines 6 to 10 from the menu's size, 10 per inch.
+      {{"--lines", "5", "--sheets", "2", file.string()},
+       "2 lines wider than the 8-inch line, their ends are lost (first: line 6)"},
+      // On the text path a line's blank is in the pitch of the line before:
+      // only lines 3 and 12 run over; the second copy counts no line again.
+      {{"--printer", "epson", "-o", (home_ / "out.prn").string(), file.string(), file.string()},
+       "2 lines wider than the 8-inch line, their ends are lost (first: line 3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    const CommandResult result = Print(c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.standard_error, wider + c.report + hint);
+  }
+  const fs::path fits = Write("fits.txt", std::string(79, 'a') + "\r\n");
+  EXPECT_EQ(Print({fits.string()}).standard_error, "");
+}
+
+// The README's example: the saved 63 lines a sheet run over the fold of a
+// 12-inch sheet in the typewriter font, so the menu's advice is printed and
+// said; lines given on the command line are printed as given.
+TEST_F(BehaviourTest, LinesThatRunOverTheFoldBecomeTheMenusAdvice) {
+  const std::string text = Lines(130);
+  const fs::path advised = home_ / "advised";
+  const CommandResult result =
+      PrintAsGiven({"--font", "typewriter", "--preview", advised.string(), "-"}, text);
+  ASSERT_EQ(result.status, 0) << result.standard_error;
+  EXPECT_TRUE(result.standard_error.starts_with(
+      "verstak-print: 63 lines run over a 12-inch sheet in the typewriter font at interval 1.4: "
+      "printing 43 a sheet, as the menu advises (--lines sets the number)\n"))
+      << result.standard_error;
+  EXPECT_NE(result.standard_error.find("4 sheets,"), std::string::npos) << result.standard_error;
+  EXPECT_EQ(result.standard_error.find("ran over"), std::string::npos) << result.standard_error;
+
+  const fs::path given = home_ / "given";
+  const CommandResult as_given = PrintAsGiven(
+      {"--font", "typewriter", "--lines", "63", "--preview", given.string(), "-"}, text);
+  ASSERT_EQ(as_given.status, 0) << as_given.standard_error;
+  EXPECT_EQ(as_given.standard_error.find("menu advises"), std::string::npos);
+  EXPECT_NE(as_given.standard_error.find("sheets 1, 3 ran over their 12 inches"), std::string::npos)
+      << as_given.standard_error;
 }
 
 // A text in another encoding prints as its code page 866 form does, from a

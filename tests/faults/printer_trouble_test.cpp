@@ -143,32 +143,30 @@ TEST_F(PrinterTroubleTest, TheBoxSaysThatTheDeviceIsMissing) {
     EXPECT_EQ(scripted::AttributeAt(column, 15), scripted::AttributeAt(column, 10)) << column;
 }
 
-// A print queue whose job failed: the next opening shows why. The queue is
-// a stand-in "lp" that reads its whole job and then fails, so the failure
-// is known only when the job ends (the port idle for its idle time).
-TEST_F(PrinterTroubleTest, TheBoxSaysThatTheQueueFailed) {
+// A print queue whose job failed after the job ended, while the page view
+// waits for a key: the box shows at once, with the queue's own words. The
+// queue is a stand-in "lp" that reads its whole job and then fails, so the
+// failure is known only when the job ends (the port idle for its idle time).
+TEST_F(PrinterTroubleTest, TheBoxShowsWhileTheViewWaitsWithTheQueuesWords) {
   WriteFile("TEXT.TXT", NumberedText(3));
   const fs::path bin = data_ / "bin";
   fs::create_directories(bin);
-  std::ofstream(bin / "lp") << "#!/bin/sh\ncat >/dev/null\nexit 1\n";
+  std::ofstream(bin / "lp") << "#!/bin/sh\ncat >/dev/null\n"
+                               "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n";
   fs::permissions(bin / "lp", fs::perms::owner_all);
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
   Bind("command:lp -d dotmatrix -o raw");
-  scripted::AddKeys(kOpenRaw + kPrintSheet + "<Pause 3000><Esc>" + kEndOfWork);
+  // No key after the pause: the box waits for one.
+  scripted::AddKeys(kOpenRaw + kPrintSheet + "<Pause 3000>");
   const int code = scripted::Run(RunProgram);
   ::setenv("PATH", path.c_str(), 1);
-  ASSERT_EQ(code, 0) << ScreenText();
-  // The program runs on its own time: the port hears of its end when it
-  // looks next.
-  for (int i = 0; i < 500; ++i) {
-    if (platform::PrinterTroubleOf(0).condition == platform::PrinterCondition::kFailed) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  scripted::AddKeys(kOpenRaw);
-  EXPECT_EQ(scripted::Run(RunProgram), scripted::kScriptExhausted);
+  EXPECT_EQ(code, scripted::kScriptExhausted);
   EXPECT_EQ(BoxRows(), kNotReadyBox) << ScreenText();
-  EXPECT_EQ(ReasonRow(), Centred("LPT1: lp завершилась с кодом 1")) << ScreenText();
+  std::string row = scripted::ScreenRow(15);
+  row.erase(0, row.find_first_not_of(' '));
+  row.erase(row.find_last_not_of(' ') + 1);
+  EXPECT_EQ(row, "LPT1: lp: The printer or class does not exist.") << ScreenText();
 }
 
 // A full disk shows right after the sheet, not at the next opening; a retry

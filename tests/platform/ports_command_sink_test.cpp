@@ -59,6 +59,73 @@ TEST(CommandSinkTest, AProgramThatCannotStartKeepsThePortNotReady) {
   ResetMachine();
 }
 
+TEST(CommandSinkTest, WordsAreSplitAsAShellSplitsThemWithoutExpanding) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> words;
+  };
+  for (const Case& c : {
+           Case{"lp -d \"Office Printer\" -o raw", {"lp", "-d", "Office Printer", "-o", "raw"}},
+           Case{"sh -c \"cat > 'out file'\"", {"sh", "-c", "cat > 'out file'"}},
+           Case{"a\\ b 'c\\d' \"e\\\"f\\g\"", {"a b", "c\\d", "e\"f\\g"}},
+           Case{"x''y \"\" ''", {"xy", "", ""}},
+           Case{"echo $HOME ~ * `id` \"$PATH\"", {"echo", "$HOME", "~", "*", "`id`", "$PATH"}},
+           Case{"  \tlp\t -s  ", {"lp", "-s"}},
+       }) {
+    std::vector<std::string> words;
+    std::string error;
+    EXPECT_TRUE(ports::SplitCommandWords(c.text, words, error)) << c.text << ": " << error;
+    EXPECT_EQ(words, c.words) << c.text;
+  }
+}
+
+TEST(CommandSinkTest, AnUnbalancedQuoteIsAConfigurationError) {
+  for (const char* spec : {"command:lp -d \"Office", "command:lp -d 'Office", "command:lp x\\"}) {
+    std::string error;
+    EXPECT_FALSE(MakeSink(spec, 2, error)) << spec;
+    EXPECT_NE(error.find(spec), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_FALSE(MakeSink("command:lp -d \"Office", 2, error));
+  EXPECT_NE(error.find("the \" at character 7 of the command is never closed"), std::string::npos)
+      << error;
+}
+
+TEST(CommandSinkTest, AQuotedCommandPrints) {
+  TempFolder folder;
+  std::string error;
+  auto sink = MakeSink("command:sh -c \"cat > '" + (folder / "out file") + "'\"", 2, error);
+  ASSERT_TRUE(sink) << error;
+  EXPECT_EQ(Send(*sink, "job"), 3u);
+  sink->Finish();
+  EXPECT_EQ(folder.ReadFile("out file"), "job");
+  EXPECT_EQ(sink->Summary(), "LPT3: 1 job (3 bytes) sent to sh");
+}
+
+// The command's last line of error output that is not empty is its reason,
+// in the trouble, the sentence for standard error and the summary; the
+// error output is bounded and cannot steer a terminal.
+TEST(CommandSinkTest, AFailedCommandGivesItsLastErrorLineAsTheReason) {
+  std::string error;
+  auto sink = MakeSink(
+      "command:sh -c \"cat >/dev/null; head -c 100000 /dev/zero | tr '\\0' x >&2;"
+      " printf '\\nlp: The printer or class does not exist.\\033[2J\\n\\n  \\n' >&2; exit 1\"",
+      2, error);
+  ASSERT_TRUE(sink) << error;
+  EXPECT_EQ(Send(*sink, "job"), 3u);
+  sink->Finish();
+  ASSERT_TRUE(sink->Failed());
+  PrinterTrouble trouble = sink->Trouble();
+  EXPECT_EQ(trouble.message, "lp: The printer or class does not exist.\\x1B[2J");
+  trouble.port = "LPT3";
+  trouble.condition = PrinterCondition::kFailed;
+  EXPECT_EQ(DescribePrinterTrouble(trouble),
+            "LPT3: lp: The printer or class does not exist.\\x1B[2J (exit status 1)");
+  EXPECT_EQ(sink->Summary(),
+            "LPT3: 1 job failed (last: lp: The printer or class does not exist.\\x1B[2J (exit "
+            "status 1))");
+}
+
 TEST(FileSinkTest, AppendsRawBytesAndNamesTheFile) {
   TempFolder folder;
   folder.WriteFile("lpt2.prn", "before;");
