@@ -179,6 +179,7 @@ bool PrintInput(Run& run, const std::string& input) {
   }
   DeriveMenuFontBytes();
   if (standard_input) {
+    if (run.request.rewind_standard_input) ::lseek(STDIN_FILENO, 0, SEEK_SET);
     FileName = "-";  // what the opening's message would name
     OpenStandardInputText();
   } else {
@@ -285,6 +286,56 @@ bool SetUpMachine(const Run& run, MachineKind kind) {
   return true;
 }
 
+// Whether the file at `path` could be opened for writing (created in its
+// folder when missing), without touching it.
+bool CouldWrite(const std::string& path, std::string& problem) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      problem = "is a folder";
+      return false;
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+      problem = std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+  if (errno != ENOENT) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// The output is one of the inputs (the same file, by device and inode):
+// printing would destroy what it reads. The input's name, "" when none is.
+std::string InputThatIsOutput(const PrintRequest& request) {
+  struct stat output {};
+  if (request.output == Output::kFile) {
+    if (::stat(request.path.c_str(), &output) != 0) return "";
+  } else if (request.output == Output::kStandardOutput) {
+    if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return "";
+  } else {
+    return "";
+  }
+  for (const std::string& input : request.inputs) {
+    struct stat info {};
+    const bool known =
+        input == "-" ? ::fstat(STDIN_FILENO, &info) == 0 : ::stat(input.c_str(), &info) == 0;
+    if (known && info.st_dev == output.st_dev && info.st_ino == output.st_ino)
+      return input == "-" ? "standard input" : input;
+  }
+  return "";
+}
+
 // The sink of -o, standard output or --preview; null with a message when it
 // cannot be made.
 std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
@@ -299,12 +350,14 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
       }
       return MakeOutputSink(STDOUT_FILENO, "standard output");
     case Output::kFile: {
-      const int fd = ::open(request.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      if (fd < 0) {
-        Complain(run, request.path + ": " + std::strerror(errno));
+      // Only a look now: the file is created, or emptied, at the first byte
+      // printed, so that a run that prints nothing leaves it as it was.
+      std::string problem;
+      if (!CouldWrite(request.path, problem)) {
+        Complain(run, request.path + ": " + problem);
         return nullptr;
       }
-      return MakeOutputSink(fd, request.path);
+      return MakeOutputFileSink(request.path);
     }
     case Output::kPreview: {
       const int port = 0;  // rebound to the settings' port in PrintAll
@@ -325,18 +378,26 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
           print_service ? "the wrap option prints them whole" : "--wrap prints them whole",
           print_service ? "the lines option" : "--lines"};
   run.show_progress = ::isatty(STDERR_FILENO) != 0;
-  // A reader that goes away gives a failed write, not the end of the process.
-  ::signal(SIGPIPE, SIG_IGN);
+  // A reader that goes away, or a file past the size limit, gives a failed
+  // write, not the end of the process.
+  platform::IgnoreWriteSignals();
+  if (!SetUpMachine(run, kind)) return 2;
+  if (const std::string input = InputThatIsOutput(request); !input.empty()) {
+    Complain(run, (request.output == Output::kFile ? request.path : "standard output") +
+                      " is the input " + input + ", which printing into it would destroy");
+    return 2;
+  }
   std::unique_ptr<platform::PrinterSink> sink;
   if (request.output != Output::kPort) {
     sink = MakeRequestedSink(run);
     if (!sink) return request.output == Output::kStandardOutput ? 2 : 1;
   }
-  if (!SetUpMachine(run, kind)) return 2;
   if (request.encoding_given) platform::SetTextEncoding(TextEncodingOf(request.encoding));
 
   platform::console::StartConsoleWithoutScreen(program);
-  platform::console::AddShutdownHook(platform::FinishPrinterPorts);
+  // A crash keeps what the ports and their sinks hold, by write(2), and
+  // sends nothing: a byte half way to the output is never sent again.
+  platform::console::AddShutdownHook(platform::KeepPrinterBytesNow);
   const int code = platform::RunOnMachine([&] { PrintAll(run, sink); });
   platform::console::StopConsoleWithoutScreen();
   if (run.show_progress) std::fflush(stderr);
@@ -356,11 +417,9 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
     std::fprintf(stderr, "%s\n", line.c_str());
     undelivered |= line.find("did not take") != std::string::npos;
   }
-  // A text read in another encoding is worth a line only when characters
-  // were lost to "?" or it could not be read at all.
+  // Every text read in another encoding is named with the encoding it was
+  // read in, whether or not characters were lost to "?".
   for (std::string line : platform::TextSummaries()) {
-    if (line.find("became") == std::string::npos && line.find("could not") == std::string::npos)
-      continue;
     if (line.starts_with("verstak: ")) line.erase(0, 9);
     std::fprintf(stderr, "%s: %s\n", notice_program.c_str(), line.c_str());
   }

@@ -50,6 +50,17 @@ class PrinterSink {
   // Lines for standard error after the program ends, separated by '\n'
   // ("" for none).
   virtual std::string Summary() { return ""; }
+
+  // The bytes the sink took but has not delivered, for the crash path: at
+  // most two pieces, in order, in memory the sink owns. Async-signal-safe: it
+  // reads plain members only, and may stop with kill(2) whatever could still
+  // deliver the bytes (a command's process), so that they are kept, never
+  // printed twice.
+  struct HeldBytes {
+    const std::uint8_t* data[2] = {nullptr, nullptr};
+    std::size_t size[2] = {0, 0};
+  };
+  virtual HeldBytes HeldNow() { return {}; }
 };
 
 enum class Adapter {
@@ -124,13 +135,16 @@ void FinishPrinterPorts();
 // The lines for standard error after the program: one per sink that has
 // something to say, and where bytes a printer never took were kept.
 const std::vector<std::string>& PrinterPortSummaries();
-// The crash path: writes the bytes each port still keeps to its
-// LPTn.undelivered.prn with write(2) only, and touches nothing else (the
-// sinks are left as they are). Async-signal-safe; a shutdown hook.
+// The crash path: writes the bytes each port has not delivered (those its
+// sink holds unconfirmed, then those it still keeps) to its
+// LPTn.undelivered.prn with write(2) only, and stops what could still
+// deliver them (a command's process), so that every byte reaches the printer
+// at most once. Async-signal-safe; a shutdown hook.
 void KeepPrinterBytesNow();
-// A reader that goes away must give a failed write, not end the process:
-// the machine ignores SIGPIPE from its boot (the scripted machine too).
-void IgnoreBrokenPipes();
+// A reader that goes away, or a file past the user's file-size limit, must
+// give a failed write (EPIPE, EFBIG), not end the process: the machine
+// ignores SIGPIPE and SIGXFSZ from its boot (the scripted machine too).
+void IgnoreWriteSignals();
 
 // The whole machine as the configuration describes it: drives mounted, the
 // drive holding the working directory current (else the first fixed drive at

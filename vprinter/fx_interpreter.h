@@ -35,6 +35,7 @@ struct JobStats {
   std::uint64_t sheets = 0;              // finished sheets (form feed or end of paper)
   std::uint64_t line_feeds = 0;          // LF and VT
   std::uint64_t passes = 0;              // head passes that printed dots
+  std::uint64_t dots = 0;                // dots asked for: set bits of matrix and image columns
   std::uint64_t neighbour_dots = 0;      // second dots in neighbouring columns
   std::uint64_t unknown_commands = 0;    // ESC sequences the FX does not know
   std::uint64_t ignored_commands = 0;    // FX commands this model does not act on

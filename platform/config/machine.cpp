@@ -74,11 +74,12 @@ void EnterStartDirectory(const MachineConfig& config) {
 
 }  // namespace
 
-void IgnoreBrokenPipes() {
+void IgnoreWriteSignals() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void ResetMachine() {
@@ -88,7 +89,7 @@ void ResetMachine() {
 }
 
 bool BootMachine(const MachineConfig& config, std::string& error) {
-  IgnoreBrokenPipes();
+  IgnoreWriteSignals();
   ResetMachine();
   for (const auto& drive : config.drives) MountDrive(drive);
   EnterStartDirectory(config);

@@ -23,20 +23,29 @@ bool StartTerminalConsole(Adapter adapter, std::string& error);
 // not running, and more than once.
 void StopTerminalConsole();
 
-// SIGTERM, SIGHUP and SIGINT (and a terminal that has gone away) end the
-// program through its normal way out: the handler only notes the signal, and
-// the next key wait, key test or delay ends the run with Exit(128 + signal).
-// The entry point then stops the console, finishes the printer ports as after
-// any run, and ends the process by the same signal (PendingSignal says
-// which). A second such signal before that ends the process at once, as a
-// crash does.
+// A termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2,
+// the timers' and limits' signals, every signal from outside whose default
+// ends the process), or a terminal that has gone away, ends the program
+// through its normal way out: the handler only notes the signal, and the next
+// key wait, key test or delay ends the run with Exit(128 + signal). The entry
+// point then stops the console, finishes the printer ports (without waiting
+// for the printer once a signal has come: what it did not take is kept) and
+// ends the process by the same signal (PendingSignal says which,
+// EndProcessBySignal ends it). A second such signal stops even a write that
+// blocks; a third ends the process at once, as a crash does.
 int PendingSignal();
+// True once a second termination signal has come: no write waits for the
+// printer any more.
+bool StopWaitingForPrinter();
+// Ends the process by the signal, its handler put back to the default.
+void EndProcessBySignal(int signal_number);
 
 // Work to do when the process must end inside a signal handler (a crash:
-// SIGSEGV, SIGABRT, SIGBUS, SIGFPE, or a second termination signal): the
-// hooks run after the terminal has been restored, in the order they were
-// added, and the process then ends by the same signal. Hooks run once at
-// most; they are not run by StopTerminalConsole. At most eight hooks.
+// SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, or a third
+// termination signal): the hooks run after the terminal has been restored,
+// in the order they were added, and the process then ends by the same
+// signal. Hooks run once at most; they are not run by StopTerminalConsole.
+// At most eight hooks.
 using ShutdownHook = void (*)();
 void AddShutdownHook(ShutdownHook hook);
 

@@ -44,7 +44,7 @@ class NoScreenFrontEnd : public FrontEnd {
     if (!running_) return;
     running_ = false;
     if (Console.front_end == this) InstallFrontEnd(nullptr);
-    RemoveSignalHandlers();
+    ReleaseDevice();  // the handlers stay while the printer ports finish
   }
 
   void Refresh() override {}

@@ -115,6 +115,69 @@ TEST_F(BehaviourTest, BadOptionsExitWithTwoNamingTheOptionAndPrintNothing) {
   EXPECT_FALSE(fs::exists(home_ / "x.prn"));
 }
 
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// -o FILE is created, or emptied, only when a byte is printed: a run that
+// stops on a check, or prints nothing, leaves it as it was; and an output
+// that is one of the inputs is refused before anything is touched.
+TEST_F(BehaviourTest, AnOutputFileIsTouchedOnlyByARunThatPrints) {
+  const fs::path text = Write("in.txt", Lines(3));
+  const fs::path output = Write("out.prn", "what was there before");
+  fs::create_hard_link(text, home_ / "link.txt");
+  fs::create_directories(home_ / "config" / "verstak");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* machine_ini;  // nullptr: none
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a configuration error",
+       {"-o", output.string(), text.string()},
+       "[printers]\nLPT9 = file:/tmp/x\n",
+       2,
+       ""},
+      {"an input that cannot be read",
+       {"-o", output.string(), (home_ / "missing.txt").string()},
+       nullptr,
+       1,
+       (home_ / "missing.txt").string() + ": No such file or directory"},
+      {"an empty input", {"-o", output.string(), Write("empty.txt", "").string()}, nullptr, 0, ""},
+      {"the output is the input",
+       {"-o", text.string(), text.string()},
+       nullptr,
+       2,
+       text.string() + " is the input " + text.string() + ", which printing into it would destroy"},
+      {"the output is a hard link of the input",
+       {"-o", (home_ / "link.txt").string(), output.string(), text.string()},
+       nullptr,
+       2,
+       (home_ / "link.txt").string() + " is the input " + text.string() +
+           ", which printing into it would destroy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path ini = home_ / "config" / "verstak" / "machine.ini";
+    fs::remove(ini);
+    if (c.machine_ini != nullptr) std::ofstream(ini) << c.machine_ini;
+    const CommandResult result = Print(c.arguments);
+    EXPECT_EQ(result.status, c.status) << result.standard_error;
+    if (!c.message.empty()) {
+      EXPECT_EQ(result.standard_error, "verstak-print: " + c.message + "\n");
+    }
+    EXPECT_EQ(FileText(output), "what was there before");
+    EXPECT_EQ(FileText(text), Lines(3));
+  }
+  fs::remove(home_ / "config" / "verstak" / "machine.ini");
+  const CommandResult printed = Print({"-o", output.string(), text.string()});
+  EXPECT_EQ(printed.status, 0) << printed.standard_error;
+  EXPECT_EQ(FileText(output), Print({text.string()}).standard_output);
+}
+
 TEST_F(BehaviourTest, UnreadableFileIsNamedAndTheOthersArePrinted) {
   const fs::path a = Write("a.txt", Lines(3, "alpha"));
   const fs::path b = Write("b.txt", Lines(3, "beta"));
@@ -262,15 +325,18 @@ TEST_F(BehaviourTest, TextsInOtherEncodingsPrintAsTheirCodePage866Form) {
   struct Form {
     std::vector<std::string> options;
     std::string text;
+    const char* read_as;  // as standard error names it; nullptr: nothing to say
   };
   const std::vector<Form> forms = {
-      {{}, utf8},
-      {{"--encoding", "utf-8"}, "\xEF\xBB\xBF" + utf8},
+      {{}, utf8, "UTF-8"},
+      {{"--encoding", "utf-8"}, "\xEF\xBB\xBF" + utf8, "UTF-8"},
       {{"--encoding", "koi8-r"},
-       "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2: hello 42\r\n\xB3\xCC\xCB\xC1 \xC9 \xA3\xD6\r\n"},
+       "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2: hello 42\r\n\xB3\xCC\xCB\xC1 \xC9 \xA3\xD6\r\n",
+       "KOI8-R"},
       {{"--encoding", "windows-1251"},
-       "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0: hello 42\r\n\xA8\xEB\xEA\xE0 \xE8 \xB8\xE6\r\n"},
-      {{"--encoding", "cp866"}, cp866},
+       "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0: hello 42\r\n\xA8\xEB\xEA\xE0 \xE8 \xB8\xE6\r\n",
+       "Windows-1251"},
+      {{"--encoding", "cp866"}, cp866, nullptr},
   };
   for (const Form& form : forms) {
     std::vector<std::string> from_file = form.options;
@@ -281,7 +347,12 @@ TEST_F(BehaviourTest, TextsInOtherEncodingsPrintAsTheirCodePage866Form) {
     const CommandResult piped = Print(from_pipe, form.text);
     EXPECT_EQ(piped.status, 0) << piped.standard_error;
     EXPECT_TRUE(piped.standard_output == expected) << form.text;
-    EXPECT_EQ(piped.standard_error, "");
+    // The encoding is named also when every character had its equivalent.
+    EXPECT_EQ(piped.standard_error, form.read_as == nullptr
+                                        ? ""
+                                        : "verstak-print: standard input was read as " +
+                                              std::string(form.read_as) +
+                                              "; every character had a code page 866 equivalent\n");
   }
 }
 

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: print_sheet file:PATH | device:PATH | command:PROGRAM ARGS...\n", stderr);
     return 2;
   }
-  platform::IgnoreBrokenPipes();
+  platform::IgnoreWriteSignals();
   std::string error;
   std::unique_ptr<platform::PrinterSink> sink = platform::MakeSink(argv[1], 0, error);
   if (!sink) {

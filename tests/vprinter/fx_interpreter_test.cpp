@@ -50,6 +50,7 @@ TEST(BitImage, NeighbouringDotsAt240AreLeftOutAndCounted) {
   // Column 1 repeats both pins: left out. Column 2 may fire pin 1 again, as
   // it did not fire in column 1; column 3 pin 2 likewise.
   EXPECT_EQ(dropped.NeighbourDots(), 2u);
+  EXPECT_EQ(dropped.stats().dots, 6u) << "the dots asked for, those left out among them";
   EXPECT_FALSE(dropped.DotAt(1, 0));
   EXPECT_FALSE(dropped.DotAt(1, 3));
   EXPECT_TRUE(dropped.DotAt(2, 0));
