@@ -1,7 +1,6 @@
 // The program's entry point: the machine is set up from its configuration,
 // the terminal becomes the console, the program runs, and afterwards standard
 // error says where the printed output went.
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -102,9 +101,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "verstak: %s\n", platform::EscapeControls(line).c_str());
   // A run ended by a termination signal ends the process by that signal too,
   // so that the parent sees the conventional status.
-  if (const int signal_number = platform::console::PendingSignal()) {
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-  }
+  if (const int signal_number = platform::console::PendingSignal())
+    platform::console::EndProcessBySignal(signal_number);
   return code;
 }

@@ -1,10 +1,18 @@
 // The two halves of tools/legibility.sh:
 //
-//   legibility print FONT SIZE TEXT.txt OUT.prn
+//   legibility print FONT SIZE TEXT.txt OUT.prn [double] [graphic]
 //       prints a UTF-8 text through the program's composer as the page view
-//       prints a sheet, on an Epson FX with the fast font downloaded; FONT is
-//       fast, beautiful, typewriter or handwritten, SIZE 10 or 17 (cpi),
-//       single strike, the default line interval (1.4)
+//       prints a sheet; FONT is fast, beautiful, typewriter or handwritten,
+//       SIZE 10, 12, 17 or 5 (cpi), single strike unless "double", at the
+//       default line interval (1.4), on an Epson FX with the fast font
+//       downloaded unless "graphic" (the graphic printer). Lines longer than
+//       the print line holds at the size are wrapped at a blank.
+//   legibility dots FILE.prn
+//       the dots a stream asks the virtual printer for and those the head
+//       leaves out in neighbouring columns: "asked left_out"
+//   legibility squeeze SHEET.png OUT.png
+//       the sheet at half its width, a pixel inked where either of its two
+//       was: 5 cpi letters in the proportions of 10 cpi, for the OCR
 //   legibility score EXPECTED.txt OCR.txt [CONFUSIONS]
 //       the character accuracy of an OCR reading: whitespace runs collapsed
 //       to one blank and box drawing in the expected text taken as blank,
@@ -12,6 +20,8 @@
 //       matches, over the expected characters; prints
 //       "matched expected" and, with CONFUSIONS, the substitutions and
 //       losses of that alignment, one "expected<TAB>read<TAB>count" a line
+#include <png.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -29,9 +39,10 @@
 #include "printer/composer.h"
 #include "printer/font_byte.h"
 #include "printer/preparation.h"
-#include "printer/printer_port.h"
+#include "printer/print_line.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
+#include "vprinter/fx_interpreter.h"
 
 namespace {
 
@@ -49,16 +60,54 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
-int Print(const std::string& font_name, const std::string& size, const std::string& text_path,
-          const std::string& out_path) {
+struct Size {
+  const char* cpi;
+  int menu_size;    // the menu's sizes: 1 standard, 2 dense, 3 small, 4 large
+  int line_length;  // characters of a printed line that fit the 8-inch line
+};
+// 8 inches less the blank that begins every printed line, at each pitch.
+constexpr Size kSizes[] = {{"10", 1, 79}, {"12", 2, 95}, {"17", 3, 136}, {"5", 4, 38}};
+
+// The text's lines, each cut at its last blank before `length` characters
+// (code page 866: one byte a character) as often as it is longer.
+std::vector<std::string> WrappedLines(const std::string& cp866_text, std::size_t length) {
+  std::vector<std::string> lines;
+  std::istringstream in(cp866_text);
+  for (std::string line; std::getline(in, line);) {
+    while (line.size() > length) {
+      std::size_t cut = line.rfind(' ', length);
+      if (cut == std::string::npos || cut == 0) cut = length;
+      lines.push_back(line.substr(0, cut));
+      line.erase(0, line[cut] == ' ' ? cut + 1 : cut);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int Print(const std::string& font_name, const std::string& size_name, const std::string& text_path,
+          const std::string& out_path, const std::vector<std::string>& flags) {
   const char* const fonts[] = {"fast", "beautiful", "typewriter", "handwritten"};
   int font = 0;
   for (int i = 0; i < 4; ++i) {
     if (font_name == fonts[i]) font = i + 2;  // the menu's fonts 2..5
   }
   if (font == 0) return Fail("no font " + font_name);
-  // The menu's sizes: standard 10 cpi, small 17 cpi.
-  if (size != "10" && size != "17") return Fail("size 10 or 17, not " + size);
+  const Size* size = nullptr;
+  for (const Size& s : kSizes) {
+    if (size_name == s.cpi) size = &s;
+  }
+  if (size == nullptr) return Fail("size 10, 12, 17 or 5, not " + size_name);
+  bool double_strike = false, graphic = false;
+  for (const std::string& flag : flags) {
+    if (flag == "double") {
+      double_strike = true;
+    } else if (flag == "graphic") {
+      graphic = true;
+    } else {
+      return Fail("\"double\" or \"graphic\", not " + flag);
+    }
+  }
   std::string text;
   if (!ReadFile(text_path, text)) return Fail("cannot read " + text_path);
 
@@ -71,23 +120,61 @@ int Print(const std::string& font_name, const std::string& size, const std::stri
   platform::ResetMachine();
   platform::BindPrinterPort(0, std::move(sink));
   PrintSettings.PrinterPort = 0;
-  PrintSettings.PrinterType = 0;  // Epson FX: the fast font downloaded
+  PrintSettings.PrinterType = graphic ? 1 : 0;  // Epson FX: the fast font downloaded
   PrintSettings.Font = static_cast<std::int16_t>(font);
-  PrintSettings.FontVariant = size == "10" ? 1 : 3;
-  BuildMarginText();
-  DeriveMenuFontBytes();
+  PrintSettings.FontVariant = static_cast<std::int16_t>(4 * (double_strike ? 1 : 0) + size->menu_size);
+  DerivePrintParameters();
   PreparePrinter();
   if (RunFlags.AbortFlag != 0) return Fail("the printer could not be prepared");
 
-  std::istringstream lines(text);
   AdvancePaper(30);
-  for (std::string line; std::getline(lines, line);) {
+  const std::size_t room = static_cast<std::size_t>(size->line_length) - PrintSettings.MarginText.size();
+  for (const std::string& line : WrappedLines(platform::Utf8ToCp866(text), room)) {
     PrintString(PrintSettings.MarginText);
-    PrintLine(platform::Utf8ToCp866(line));
+    PrintLine(line);
   }
   PrintString("\f");
   platform::FinishPrinterPorts();
   return RunFlags.AbortFlag != 0 ? Fail("printing gave up") : 0;
+}
+
+int Dots(const std::string& stream_path) {
+  std::string stream;
+  if (!ReadFile(stream_path, stream)) return Fail("cannot read " + stream_path);
+  vprinter::FxInterpreter printer;
+  printer.Feed(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
+  std::printf("%llu %llu\n", static_cast<unsigned long long>(printer.stats().dots),
+              static_cast<unsigned long long>(printer.stats().neighbour_dots));
+  return 0;
+}
+
+int Squeeze(const std::string& in_path, const std::string& out_path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, in_path.c_str()) == 0) {
+    return Fail(in_path + ": " + image.message);
+  }
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> grey(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr) == 0) {
+    return Fail(in_path + ": " + image.message);
+  }
+  const std::size_t width = image.width, height = image.height, half = width / 2;
+  std::vector<std::uint8_t> narrow(half * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < half; ++x) {
+      narrow[y * half + x] = std::min(grey[y * width + 2 * x], grey[y * width + 2 * x + 1]);
+    }
+  }
+  png_image out{};
+  out.version = PNG_IMAGE_VERSION;
+  out.width = static_cast<png_uint_32>(half);
+  out.height = image.height;
+  out.format = PNG_FORMAT_GRAY;
+  if (png_image_write_to_file(&out, out_path.c_str(), 0, narrow.data(), 0, nullptr) == 0) {
+    return Fail(out_path + ": " + out.message);
+  }
+  return 0;
 }
 
 std::u32string Decode(const std::string& utf8) {
@@ -216,12 +303,18 @@ int Score(const std::string& expected_path, const std::string& read_path,
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 5 && args[0] == "print") return Print(args[1], args[2], args[3], args[4]);
+  if (args.size() >= 5 && args.size() <= 7 && args[0] == "print") {
+    return Print(args[1], args[2], args[3], args[4], {args.begin() + 5, args.end()});
+  }
+  if (args.size() == 2 && args[0] == "dots") return Dots(args[1]);
+  if (args.size() == 3 && args[0] == "squeeze") return Squeeze(args[1], args[2]);
   if ((args.size() == 3 || args.size() == 4) && args[0] == "score") {
     return Score(args[1], args[2], args.size() == 4 ? args[3] : "");
   }
   std::fputs(
-      "usage: legibility print FONT SIZE TEXT.txt OUT.prn\n"
+      "usage: legibility print FONT SIZE TEXT.txt OUT.prn [double] [graphic]\n"
+      "       legibility dots FILE.prn\n"
+      "       legibility squeeze SHEET.png OUT.png\n"
       "       legibility score EXPECTED.txt OCR.txt [CONFUSIONS]\n",
       stderr);
   return 2;

@@ -1,22 +1,33 @@
 #!/usr/bin/env bash
 # Measures how well the printed fonts read: prints the reference texts of
-# tools/legibility/ in every font at 10 and 17 cpi (single strike, the
-# program's default line interval) through the program's composer on an
-# Epson FX, prints them on the virtual printer, reads the first sheet with
-# Tesseract 5 (-l rus+eng --psm 6, the sheet as the virtual printer writes
-# it, 240 pixels an inch) and
-# prints a Markdown table of character accuracy: the characters of the
-# expected text matched by the reading (whitespace runs collapsed), over the
-# expected characters.
+# tools/legibility/ in every font, at every size (10, 12, 17 and 5 cpi) and
+# in single and double strike, at the program's default line interval,
+# through the program's composer: the fast font on an Epson FX (single
+# strike goes on the text path, in the downloaded font) and on the graphic
+# printer, the other fonts on the graphic printer (they print the same bit
+# images on an Epson). A line longer than the print line holds at the size
+# is wrapped at a blank. The virtual printer prints the streams; Tesseract 5
+# (-l rus+eng --psm 6, each sheet as the virtual printer writes it, 240
+# pixels an inch; at 5 cpi squeezed to half its width, as Tesseract does not
+# read letters twice as wide as usual, which a person reads at a glance)
+# reads every sheet, and the script prints a Markdown table
+# of character accuracy: the characters of the expected text matched by the
+# reading (whitespace runs collapsed), over the expected characters. Beside
+# each row: the share of the dots asked for that the head leaves out in
+# neighbouring columns at 240 dots an inch (over the five texts of "all").
+# The punctuation text (every ASCII sign between digits and between
+# letters) has a column of its own and is not in "all".
 #
 # usage: tools/legibility.sh [OUTDIR [BUILDDIR]]
-#   OUTDIR keeps the streams, sheets, readings and, per font and size, the
-#   confusions of every text (confusions-FONT-SIZE.tsv: expected, read,
+#   OUTDIR keeps the streams, sheets, readings and, per row, the confusions
+#   of every text (confusions-FONT-SIZE-STRIKE-PRINTER.tsv: expected, read,
 #   count, most frequent first); default: a temporary folder, removed.
+#   LEGIBILITY_JOBS (default 6) readings run at once.
 # Installs tesseract-ocr and tesseract-ocr-rus with apt-get when run as root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${2:-$root/build-legibility}"
+jobs="${LEGIBILITY_JOBS:-6}"
 
 if ! command -v tesseract >/dev/null || ! tesseract --list-langs 2>/dev/null | grep -qx rus; then
   if [ "$(id -u)" -eq 0 ]; then
@@ -42,67 +53,100 @@ fi
 echo "== building in $build" >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVERSTAK_TESTS=OFF \
   -DVERSTAK_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target legibility verstak-render >/dev/null
+cmake --build "$build" -j"$jobs" --target legibility verstak-render >/dev/null
 tool="$build/tools/legibility"
 render="$build/verstak-render"
 texts=(russian latin digits table manpage)
-fonts=(fast beautiful typewriter handwritten)
+all_texts=("${texts[@]}" punctuation)
+sizes=(10 12 17 5)
 
-# One reading: print, render the first sheet, OCR it, score it.
+# The rows: font, size, strike, printer.
+rows=()
+for font in fast beautiful typewriter handwritten; do
+  for size in "${sizes[@]}"; do
+    [ "$font" = fast ] && rows+=("$font $size single epson")
+    rows+=("$font $size single graphic" "$font $size double graphic")
+  done
+done
+
+# One reading: print, render every sheet, OCR each, score the whole.
 read_one() {
-  local font=$1 size=$2 text=$3
-  local name="$font-$size-$text"
-  "$tool" print "$font" "$size" "$root/tools/legibility/$text.txt" "$out/$name.prn"
+  local font=$1 size=$2 strike=$3 printer=$4 text=$5
+  local name="$font-$size-$strike-$printer-$text" flags=()
+  [ "$strike" = double ] && flags+=(double)
+  [ "$printer" = graphic ] && flags+=(graphic)
+  "$tool" print "$font" "$size" "$root/tools/legibility/$text.txt" "$out/$name.prn" "${flags[@]}"
+  "$tool" dots "$out/$name.prn" >"$out/$name.dots"
+  rm -f "$out/$name"-[0-9][0-9][0-9].png
   "$render" --name "$name" "$out/$name.prn" "$out" >/dev/null
-  OMP_THREAD_LIMIT=1 tesseract "$out/$name-001.png" "$out/$name" -l rus+eng --psm 6 >/dev/null 2>&1
+  : >"$out/$name.txt"
+  local sheet
+  for sheet in "$out/$name"-[0-9][0-9][0-9].png; do
+    local read_from=$sheet
+    if [ "$size" = 5 ]; then
+      read_from="${sheet%.png}.narrow.png"
+      "$tool" squeeze "$sheet" "$read_from"
+    fi
+    OMP_THREAD_LIMIT=1 tesseract "$read_from" "${sheet%.png}" -l rus+eng --psm 6 >/dev/null 2>&1
+    cat "${sheet%.png}.txt" >>"$out/$name.txt"
+  done
   "$tool" score "$root/tools/legibility/$text.txt" "$out/$name.txt" "$out/$name.tsv" \
     >"$out/$name.score"
 }
 
-echo "== printing and reading ${#fonts[@]} fonts x 2 sizes x ${#texts[@]} texts" >&2
+echo "== printing and reading ${#rows[@]} rows x ${#all_texts[@]} texts, $jobs at once" >&2
 pids=()
-for font in "${fonts[@]}"; do
-  for size in 10 17; do
-    for text in "${texts[@]}"; do
-      read_one "$font" "$size" "$text" &
-      pids+=($!)
-      if [ ${#pids[@]} -ge "$(nproc)" ]; then
-        wait "${pids[0]}"
-        pids=("${pids[@]:1}")
-      fi
-    done
+for row in "${rows[@]}"; do
+  for text in "${all_texts[@]}"; do
+    # shellcheck disable=SC2086  # the row is four words
+    read_one $row "$text" &
+    pids+=($!)
+    if [ ${#pids[@]} -ge "$jobs" ]; then
+      wait "${pids[0]}"
+      pids=("${pids[@]:1}")
+    fi
   done
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 
 goal() {  # the goal in per cent for a font and a size
-  if [ "$2" = 17 ]; then echo 97; elif [ "$1" = fast ]; then echo 95; else echo 99.5; fi
+  case "$2" in
+    12) echo 98 ;;
+    17) echo 97 ;;
+    5) echo 99 ;;
+    *) case "$1" in fast) echo 98 ;; handwritten) echo 99 ;; *) echo 99.5 ;; esac ;;
+  esac
 }
+percent() { awk -v m="$1" -v e="$2" 'BEGIN { printf "%.1f", 100 * m / e }'; }
 
-header="| font | cpi |"
-rule="|---|---|"
+header="| font | cpi | strike | printer |"
+rule="|---|---|---|---|"
 for text in "${texts[@]}"; do
   header+=" $text |"
   rule+="---|"
 done
-echo "$header all | goal | met? |"
-echo "$rule---|---|---|"
-for font in "${fonts[@]}"; do
-  for size in 10 17; do
-    line="| $font | $size |"
-    all_matched=0
-    all_expected=0
-    for text in "${texts[@]}"; do
-      read -r matched expected <"$out/$font-$size-$text.score"
-      line+=" $(awk -v m="$matched" -v e="$expected" 'BEGIN { printf "%.1f%%", 100 * m / e }') |"
-      all_matched=$((all_matched + matched))
-      all_expected=$((all_expected + expected))
-    done
-    g=$(goal "$font" "$size")
-    share=$(awk -v m="$all_matched" -v e="$all_expected" 'BEGIN { printf "%.1f", 100 * m / e }')
-    met=$(awk -v s="$share" -v g="$g" 'BEGIN { print (s >= g) ? "yes" : "**no**" }')
-    echo "$line **$share%** | >= $g% | $met |"
-    cat "$out/$font-$size"-*.tsv | awk -F'\t' '{ n[$1 "\t" $2] += $3 }
-      END { for (k in n) print k "\t" n[k] }' | sort -t$'\t' -k3,3nr >"$out/confusions-$font-$size.tsv"
+echo "$header all | goal | met? | punctuation | dots left out |"
+echo "$rule---|---|---|---|---|"
+for row in "${rows[@]}"; do
+  read -r font size strike printer <<<"$row"
+  base="$font-$size-$strike-$printer"
+  line="| $font | $size | $strike | $printer |"
+  all_matched=0 all_expected=0 asked=0 left_out=0
+  for text in "${texts[@]}"; do
+    read -r matched expected <"$out/$base-$text.score"
+    read -r a l <"$out/$base-$text.dots"
+    line+=" $(percent "$matched" "$expected")% |"
+    all_matched=$((all_matched + matched))
+    all_expected=$((all_expected + expected))
+    asked=$((asked + a))
+    left_out=$((left_out + l))
   done
+  g=$(goal "$font" "$size")
+  share=$(percent "$all_matched" "$all_expected")
+  met=$(awk -v s="$share" -v g="$g" 'BEGIN { print (s >= g) ? "yes" : "**no**" }')
+  read -r matched expected <"$out/$base-punctuation.score"
+  echo "$line **$share%** | >= $g% | $met | $(percent "$matched" "$expected")% |" \
+    "$(percent "$left_out" "$asked")% |"
+  cat "$out/$base"-*.tsv | awk -F'\t' '{ n[$1 "\t" $2] += $3 }
+    END { for (k in n) print k "\t" n[k] }' | sort -t$'\t' -k3,3nr >"$out/confusions-$base.tsv"
 done

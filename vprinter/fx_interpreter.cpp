@@ -124,7 +124,8 @@ void FxInterpreter::TakeByte(std::uint8_t byte) {
     case Parse::kText:
       if (byte < 32 || byte == 127) {
         Control(byte);
-      } else if (!upper_controls_printable_ && ((byte >= 128 && byte < 160) || byte == 255)) {
+      } else if (options_.upper_codes == UpperCodes::kFactory && !upper_controls_printable_ &&
+                 ((byte >= 128 && byte < 160) || byte == 255)) {
         Control(byte & 0x7F);
       } else {
         PrintCharacter(byte);
@@ -448,6 +449,7 @@ void FxInterpreter::DrawMatrix(const CharacterMatrix& matrix, int x, int cell_do
     // The character generator never fires a pin in two neighbouring matrix
     // columns, at any pitch or speed, double width and emphasized included.
     const std::uint8_t neighbours = column & fired;
+    stats_.dots += static_cast<std::uint64_t>(__builtin_popcount(column));
     stats_.neighbour_dots += static_cast<std::uint64_t>(__builtin_popcount(neighbours));
     fired = column & static_cast<std::uint8_t>(~neighbours);  // what a real head fires
     const std::uint8_t fire = options_.print_neighbours ? column : fired;
@@ -481,6 +483,7 @@ void FxInterpreter::ImageColumn(std::uint8_t column) {
         1.0 / (image_mode_.dots_per_inch *
                PrintTimeModel::ImageHeadSpeed(image_mode_.dots_per_inch, image_mode_.double_speed));
     std::uint8_t fire = column;
+    stats_.dots += static_cast<std::uint64_t>(__builtin_popcount(column));
     if (image_mode_.double_speed) {
       const std::uint8_t neighbours = column & image_last_fired_;
       stats_.neighbour_dots += static_cast<std::uint64_t>(__builtin_popcount(neighbours));

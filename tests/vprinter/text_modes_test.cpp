@@ -103,6 +103,7 @@ TEST(TextModes, NeighbouringMatrixDotsAreLeftOutInEveryMode) {
     const SheetProbe neighbours(OneCharacter(modes, {0, 1, 4}));
     EXPECT_EQ(DotsOnRow(neighbours, 0), DotsOnRow(apart, 0));
     EXPECT_EQ(neighbours.NeighbourDots(), 1u);
+    EXPECT_EQ(neighbours.stats().dots, 3u);
     EXPECT_EQ(apart.NeighbourDots(), 0u);
   }
 }
