@@ -5,7 +5,7 @@
 #include <cstring>
 #include <span>
 
-#include "platform/config/host_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/dos.h"
 #include "platform/program.h"
 #include "platform/program_state.h"

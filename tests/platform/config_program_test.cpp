@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <new>
 
-#include "platform/config/host_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/program.h"
