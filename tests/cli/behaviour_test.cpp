@@ -619,6 +619,10 @@ TEST_F(BehaviourTest, AFileThatIsNoTextIsRefusedUnlessBinaryIsGiven) {
     EXPECT_EQ(binary.status, 0) << binary.standard_error;
     EXPECT_GT(binary.standard_output.size(), text_only.size());
   }
+  // Not even the preparation of an Epson FX reaches the output for it.
+  const CommandResult epson = Print({"--printer", "epson", "/bin/ls"});
+  EXPECT_EQ(epson.status, 1);
+  EXPECT_TRUE(epson.standard_output.empty()) << epson.standard_output.size() << " bytes";
 }
 
 // A NUL byte is text to the sheet search as it is to paging: sheet 3 alone
