@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "core/print_job.h"
 #include "core/startup.h"
 #include "platform/console/front_end.h"
+#include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/text_encoding.h"
@@ -48,6 +50,12 @@ struct Run {
   // lines per sheet.
   std::string wrap_hint;
   std::string lines_hint;
+  // How the user of this front end prints a file that is no text; "" when
+  // it is no front end's business to tell of applied commands.
+  std::string binary_hint;
+  bool print_service = false;
+  // The inputs whose applied commands were told of.
+  std::set<std::string> told_commands;
   bool failed = false;  // exit status 1
   bool show_progress = false;
   // The lines of each input (by its name as shown) wider than the print line.
@@ -76,6 +84,44 @@ void KeepLongLines(Run& run, const std::string& shown) {
     kept->second.Lines.merge(printed.Lines);
   }
   texts.pop_back();
+}
+
+// At most this many characters of a text line are quoted on standard error.
+constexpr std::size_t kQuotedLineChars = 60;
+
+// Code page 866 text as UTF-8 for standard error, control codes shown as
+// \xNN, cut to `most` characters.
+std::string Quoted(const std::string& cp866, std::size_t most) {
+  std::string text = cp866.size() > most ? cp866.substr(0, most) + "..." : cp866;
+  return "\"" + platform::EscapeControls(platform::Cp866ToUtf8(text)) + "\"";
+}
+
+// Why an input that is no text was not printed, and how to print it.
+std::string NotTextWords(const Run& run, const NotTextSign& sign) {
+  const std::string why = sign.zero_byte
+                              ? "a NUL byte at offset " + std::to_string(sign.zero_offset)
+                              : "mostly control codes";
+  return "is no text (" + why + " in its first 64 KiB), not printed; " + run.binary_hint;
+}
+
+// The embedded commands an input applied, the first of them with its line,
+// once for each input: verstak-print keeps the saved control character, and
+// a text not written for the program may hold it by chance. A control
+// character given on the command line needs no word.
+void TellAppliedCommands(Run& run, const std::string& shown) {
+  if (run.print_service || run.request.settings.control_char || FontBytes.AppliedCommands == 0)
+    return;
+  if (!run.told_commands.insert(shown).second) return;
+  std::string line = FontBytes.FirstCommandLine;
+  if (line.starts_with(PrintSettings.MarginText)) line.erase(0, PrintSettings.MarginText.size());
+  const std::uint64_t count = FontBytes.AppliedCommands;
+  const std::int64_t number = FontBytes.FirstCommandLineNumber;
+  Notice(run, shown + ": " + std::to_string(count) + " embedded command" +
+                  (count == 1 ? " was" : "s were") + " applied, the first " +
+                  Quoted(FontBytes.FirstCommand, 4) + " in " +
+                  (number > 0 ? "line " + std::to_string(number) : "a sheet's number line") + " (" +
+                  Quoted(line, kQuotedLineChars) +
+                  "); --control-char ' ' prints the text as it is");
 }
 
 void ReportLongLines(const Run& run) {
@@ -211,11 +257,26 @@ bool PrintInput(Run& run, const std::string& input) {
   }
   // The opening forgets the name of a file it could not open.
   const bool open_failed = FileName.empty();
+<<<<<<< HEAD
   SheetsShortfall shortfall;
+=======
+  if (!run.request.binary && RunFlags.AbortFlag == 0 &&
+      TextReader.TextFile != platform::dos::kNoHandle) {
+    if (const auto sign = FindNotTextSign()) {
+      CloseTextFile();
+      Complain(run, shown + ": " + NotTextWords(run, *sign));
+      run.failed = true;
+      return false;
+    }
+  }
+  FontBytes.AppliedCommands = 0;
+  FontBytes.FirstCommandLineNumber = 0;
+>>>>>>> main
   const SheetsOutcome outcome = PrintOpenedText(
       run.request.sheets, run.show_progress && !standard_input, ProgressOf(run, shown), shortfall);
   CloseTextFile();
   if (run.show_progress) std::fputc('\n', stderr);
+  TellAppliedCommands(run, shown);
   KeepLongLines(run, shown);
   ReportShortfall(run, shown, shortfall);
   switch (outcome) {
@@ -399,9 +460,13 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
 int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
                     const std::string& notice_program) {
   const bool print_service = kind == MachineKind::kBare;
-  Run run{request, program, notice_program,
+  Run run{request,
+          program,
+          notice_program,
           print_service ? "the wrap option prints them whole" : "--wrap prints them whole",
-          print_service ? "the lines option" : "--lines"};
+          print_service ? "the lines option" : "--lines",
+          print_service ? "a raw queue prints it as it is" : "--binary prints it anyway",
+          print_service};
   run.show_progress = ::isatty(STDERR_FILENO) != 0;
   // A reader that goes away, or a file past the size limit, gives a failed
   // write, not the end of the process.

@@ -124,9 +124,12 @@ PrintOutcome PrintPage() {
   for (int i = 1; i < TextReader.LineCount; ++i) {
     PrintString(PrintSettings.MarginText);
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
+    const bool no_command_yet = FontBytes.AppliedCommands == 0;
     PrintLine(PrintedText(slots[i]));
-    if (PrinterPort.LastLineDots > line_dots)
-      NoteLongLine(TextReader.SlotLineNumbers[static_cast<std::size_t>(i)]);
+    const std::int64_t line_number = TextReader.SlotLineNumbers[static_cast<std::size_t>(i)];
+    if (no_command_yet && FontBytes.AppliedCommands != 0)
+      FontBytes.FirstCommandLineNumber = line_number;
+    if (PrinterPort.LastLineDots > line_dots) NoteLongLine(line_number);
     if (RunFlags.AbortFlag) return PrintOutcome::kWait;
     if (platform::KeyPressed() && StopQuestion()) return PrintOutcome::kWait;
   }

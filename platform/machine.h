@@ -87,6 +87,8 @@ struct MachineConfig {
                                   "command:lp -d dotmatrix -o raw"};
   // The print line of each port's printer in inches ([printers] LPTn.carriage).
   double carriage_inches[3] = {kNarrowCarriageInches, kNarrowCarriageInches, kNarrowCarriageInches};
+  PrinterCharacters characters[3] = {PrinterCharacters::kPc866, PrinterCharacters::kPc866,
+                                     PrinterCharacters::kPc866};
   Adapter adapter = Adapter::kAuto;
   // [text] encoding: the encoding of every text file, recognised when empty
   // ("auto").

@@ -99,6 +99,7 @@ bool BootMachine(const MachineConfig& config, std::string& error) {
     MachineData.printer_specs[static_cast<std::size_t>(printer)] = config.printer_specs[printer];
     MachineData.carriage_inches[static_cast<std::size_t>(printer)] =
         config.carriage_inches[printer];
+    MachineData.characters[static_cast<std::size_t>(printer)] = config.characters[printer];
   }
   for (int printer = 0; printer < 3; ++printer) {
     auto sink = MakeSink(config.printer_specs[printer], printer, error);

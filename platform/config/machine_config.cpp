@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -115,6 +116,7 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
   std::vector<DriveMapping> drives;
   bool printer_given[3] = {false, false, false};
   bool carriage_given[3] = {false, false, false};
+  bool characters_given[3] = {false, false, false};
   std::string section;
   int line_number = 0;
   std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
@@ -178,12 +180,29 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
     } else if (section == "printers") {
       const std::string name = Lower(key);
       const std::string port = name.substr(0, 4);
-      const bool carriage = name.size() > 4;
+      const std::string part = Trim(name.substr(std::min<std::size_t>(4, name.size())));
+      const bool carriage = part == ".carriage";
+      const bool characters = part == ".characters";
       if ((port != "lpt1" && port != "lpt2" && port != "lpt3") ||
-          (carriage && Trim(name.substr(4)) != ".carriage")) {
-        return fail("unknown printer setting \"" + key + "\" (LPT1, LPT2, LPT3 or LPTn.carriage)");
+          (!part.empty() && !carriage && !characters)) {
+        return fail("unknown printer setting \"" + key +
+                    "\" (LPT1, LPT2, LPT3, LPTn.carriage or LPTn.characters)");
       }
       const int printer = port[3] - '1';
+      if (characters) {
+        if (characters_given[printer]) return fail(key + " is given twice");
+        characters_given[printer] = true;
+        long long code = 0;
+        std::string ignored;
+        if (!setting::Parse(setting::kPrinterCharacters, value, code, ignored)) {
+          return fail(key + ": \"" + value + "\" is not " +
+                      setting::ChoicesText(setting::kPrinterCharacters));
+        }
+        config.characters[printer] = code == setting::kFactoryCharacters
+                                         ? PrinterCharacters::kFactory
+                                         : PrinterCharacters::kPc866;
+        continue;
+      }
       if (carriage) {
         if (carriage_given[printer]) return fail(key + " is given twice");
         carriage_given[printer] = true;

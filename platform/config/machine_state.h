@@ -23,6 +23,8 @@ struct MachineState {
   std::array<std::string, 3> printer_specs;
   std::array<double, 3> carriage_inches = {kNarrowCarriageInches, kNarrowCarriageInches,
                                            kNarrowCarriageInches};
+  std::array<PrinterCharacters, 3> characters = {
+      PrinterCharacters::kPc866, PrinterCharacters::kPc866, PrinterCharacters::kPc866};
   std::optional<StartFile> start_file;
 };
 extern MachineState MachineData;
