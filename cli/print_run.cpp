@@ -257,9 +257,6 @@ bool PrintInput(Run& run, const std::string& input) {
   }
   // The opening forgets the name of a file it could not open.
   const bool open_failed = FileName.empty();
-<<<<<<< HEAD
-  SheetsShortfall shortfall;
-=======
   if (!run.request.binary && RunFlags.AbortFlag == 0 &&
       TextReader.TextFile != platform::dos::kNoHandle) {
     if (const auto sign = FindNotTextSign()) {
@@ -271,7 +268,7 @@ bool PrintInput(Run& run, const std::string& input) {
   }
   FontBytes.AppliedCommands = 0;
   FontBytes.FirstCommandLineNumber = 0;
->>>>>>> main
+  SheetsShortfall shortfall;
   const SheetsOutcome outcome = PrintOpenedText(
       run.request.sheets, run.show_progress && !standard_input, ProgressOf(run, shown), shortfall);
   CloseTextFile();

@@ -606,8 +606,9 @@ TEST_F(BehaviourTest, ATextEndingWithAFullSheetEndsWithIt) {
     EXPECT_TRUE(raw.standard_output.ends_with(second_sheet ? "line 64\r\n \r\n" : "line 63\r\n"));
     const CommandResult sheet2 = Print({"--lines", "63", "--sheets", "2", file.string()});
     EXPECT_EQ(sheet2.standard_output.empty(), !second_sheet);
-    EXPECT_EQ(sheet2.standard_error,
-              second_sheet ? "" : "verstak-print: " + file.string() + ": has no sheet 2\n");
+    EXPECT_EQ(sheet2.standard_error, second_sheet ? ""
+                                                  : "verstak-print: " + file.string() +
+                                                        ": has 1 sheet: sheet 2 is not there\n");
   }
 }
 
