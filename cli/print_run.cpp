@@ -19,6 +19,7 @@
 #include "cli/output_sink.h"
 #include "cli/print_options.h"
 #include "core/long_lines.h"
+#include "core/opening.h"
 #include "core/page_print.h"
 #include "core/print_job.h"
 #include "core/startup.h"
@@ -134,7 +135,7 @@ void ReportLongLines(const Run& run) {
 // advises for them, and the user is told.
 void FoldToAdvice(const Run& run) {
   PrintSettingsState& p = PrintSettings;
-  DeriveMenuFontBytes();
+  DerivePrintParameters();
   if (SheetPaper_n216(p.LinesPerSheet) <= kSheetPaper_n216) return;
   const int advice = LinesAdviceFor(p.Font, p.LineInterval);
   if (advice <= 0 || advice >= p.LinesPerSheet) return;
@@ -168,7 +169,6 @@ void ApplySettings(const Run& run) {
   if (s.no_numbers) p.PageNumbering = 1;
   if (s.printer_type) p.PrinterType = *s.printer_type;
   if (s.control_char) p.ControlChar = *s.control_char;
-  BuildMarginText();
   if (!s.lines) FoldToAdvice(run);
 }
 
@@ -247,14 +247,11 @@ bool PrintInput(Run& run, const std::string& input) {
       return false;
     }
   }
-  DeriveMenuFontBytes();
   if (standard_input) {
     if (run.request.rewind_standard_input) ::lseek(STDIN_FILENO, 0, SEEK_SET);
     FileName = "-";  // what the opening's message would name
-    OpenStandardInputText();
-  } else {
-    OpenTextFile();
   }
+  OpenTextToPrint(standard_input ? TextSource::kStandardInput : TextSource::kFileName);
   // The opening forgets the name of a file it could not open.
   const bool open_failed = FileName.empty();
   if (!run.request.binary && RunFlags.AbortFlag == 0 &&

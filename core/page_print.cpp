@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/long_lines.h"
-#include "core/page_view.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
@@ -109,46 +108,37 @@ int SheetPaper_n216(int lines) {
          (lines + numbered) * (LineAdvance_n216(FontBytes.MenuFontByte) + FontBytes.InterlineExtra);
 }
 
-PrintOutcome PrintPage() {
+SheetPrinted PrintPage() {
   if (PrintSettings.Font != kFontNone) AdvancePaper(kSheetStartAdvance_n216);
 
   const std::int64_t number = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
-  PageViewer.PrintedPageNumber = number;
   if (TextReader.NumberingActive && number != 1) {
     PrintLine(PrintSettings.MarginText + PageNumberLine(number));
-    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
+    if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
   }
 
   const PageLineSlots& slots = *TextReader.PageLines;
   const int line_dots = PrintLineDots();
   for (int i = 1; i < TextReader.LineCount; ++i) {
     PrintString(PrintSettings.MarginText);
-    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
+    if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
     const bool no_command_yet = FontBytes.AppliedCommands == 0;
     PrintLine(PrintedText(slots[i]));
     const std::int64_t line_number = TextReader.SlotLineNumbers[static_cast<std::size_t>(i)];
     if (no_command_yet && FontBytes.AppliedCommands != 0)
       FontBytes.FirstCommandLineNumber = line_number;
-    if (PrinterPort.LastLineDots > line_dots) NoteLongLine(line_number);
-    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
-    if (platform::KeyPressed() && StopQuestion()) return PrintOutcome::kWait;
+    if (LinePrint.LastLineDots > line_dots) NoteLongLine(line_number);
+    if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
+    if (platform::KeyPressed() && StopQuestion()) return SheetPrinted::kStopped;
   }
 
   if (TextReader.EndOfText) {
-    DrawSheetLabel();
     if (RunFlags.PrintToEnd == 1) {
       RunFlags.PrintToEnd = 0;
-      return PrintOutcome::kLeave;
+      return SheetPrinted::kLastOfRun;
     }
-    return PrintOutcome::kWait;
+    return SheetPrinted::kLastSheet;
   }
   PrintString(std::string(1, '\f'));
-  ShowPage(TextReader.CurrentPage + 1);
-  return PrintOutcome::kWait;
-}
-
-PrintOutcome PrintSheetCommand() {
-  const PrintOutcome outcome = PrintPage();
-  WaitWhilePrinterFailed();
-  return outcome;
+  return SheetPrinted::kFormFeed;
 }

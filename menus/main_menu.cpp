@@ -17,7 +17,6 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/program_state.h"
-#include "printer/font_byte.h"
 #include "screen/screen.h"
 #include "screen/window.h"
 #include "settings/file_name.h"
@@ -180,7 +179,6 @@ int ChooseFile(ScreenImageBuffer& menu_image) {
 
 void LeaveForPrinting() {
   ParkCursor();
-  DeriveMenuFontBytes();
   PopColours();
   ParkCursor();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the letter-pair model of Russian that recognises short texts.
 
-usage: scripts/russian_letter_pairs.py [CATALOG_FOLDER] > platform/dos/russian_letter_pairs_table.inc
+usage: scripts/russian_letter_pairs.py [CATALOG_FOLDER] > platform/host/russian_letter_pairs_table.inc
 
 Counts the pairs of letters in the Russian words of the gettext catalogs
 (*.mo) in CATALOG_FOLDER (/usr/share/locale/ru/LC_MESSAGES unless given:

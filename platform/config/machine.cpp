@@ -7,9 +7,9 @@
 
 #include <new>
 
-#include "platform/config/host_paths.h"
 #include "platform/config/machine_state.h"
 #include "platform/dos/dos_state.h"
+#include "platform/host/host_paths.h"
 #include "platform/ports/port_state.h"
 #include "platform/program.h"
 

@@ -1,5 +1,5 @@
-// The state of the machine itself: the program's path and how its last run
-// ended.
+// The state of the machine itself: the program's path, how its last run
+// ended and what the configuration says of the printer ports.
 #pragma once
 
 #include <array>
@@ -25,7 +25,6 @@ struct MachineState {
                                            kNarrowCarriageInches};
   std::array<PrinterCharacters, 3> characters = {
       PrinterCharacters::kPc866, PrinterCharacters::kPc866, PrinterCharacters::kPc866};
-  std::optional<StartFile> start_file;
 };
 extern MachineState MachineData;
 

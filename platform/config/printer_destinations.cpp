@@ -1,7 +1,7 @@
 // What the machine's configuration says of each printer port, for the
 // program to tell the user.
-#include "platform/config/host_paths.h"
 #include "platform/config/machine_state.h"
+#include "platform/host/host_paths.h"
 #include "platform/printer.h"
 
 namespace platform {

@@ -6,7 +6,19 @@
 
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/host/signals.h"
+#include "setting_table/table.h"
+
+namespace platform {
+
+// The screen adapter the machine reports: kAuto asks the terminal.
+enum class Adapter {
+  kAuto = setting::kAutoAdapter,
+  kColour = setting::kColourAdapter,
+  kMono = setting::kMonoAdapter,
+};
+
+}  // namespace platform
 
 namespace platform::console {
 
@@ -22,32 +34,6 @@ bool StartTerminalConsole(Adapter adapter, std::string& error);
 // mode, visible cursor, the shell's screen). Safe to call when the console is
 // not running, and more than once.
 void StopTerminalConsole();
-
-// A termination signal (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2,
-// the timers' and limits' signals, every signal from outside whose default
-// ends the process), or a terminal that has gone away, ends the program
-// through its normal way out: the handler only notes the signal, and the next
-// key wait, key test or delay ends the run with Exit(128 + signal). The entry
-// point then stops the console, finishes the printer ports (without waiting
-// for the printer once a signal has come: what it did not take is kept) and
-// ends the process by the same signal (PendingSignal says which,
-// EndProcessBySignal ends it). A second such signal stops even a write that
-// blocks; a third ends the process at once, as a crash does.
-int PendingSignal();
-// True once a second termination signal has come: no write waits for the
-// printer any more.
-bool StopWaitingForPrinter();
-// Ends the process by the signal, its handler put back to the default.
-void EndProcessBySignal(int signal_number);
-
-// Work to do when the process must end inside a signal handler (a crash:
-// SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, or a third
-// termination signal): the hooks run after the terminal has been restored,
-// in the order they were added, and the process then ends by the same
-// signal. Hooks run once at most; they are not run by StopTerminalConsole.
-// At most eight hooks.
-using ShutdownHook = void (*)();
-void AddShutdownHook(ShutdownHook hook);
 
 // A console without a screen, for the programs that print from a shell or a
 // print service. Video memory is kept but never shown; no key is ever

@@ -10,8 +10,8 @@
 
 #include "platform/console/console_state.h"
 #include "platform/console/front_end.h"
-#include "platform/console/signals.h"
-#include "platform/machine.h"
+#include "platform/host/signals.h"
+#include "platform/printer_ports.h"
 
 namespace platform::console {
 namespace {

@@ -19,12 +19,11 @@
 
 #include "platform/console/console_state.h"
 #include "platform/console/front_end.h"
-#include "platform/console/signals.h"
 #include "platform/console/terminal_colours.h"
 #include "platform/console/terminal_keys.h"
 #include "platform/cp866.h"
-#include "platform/machine.h"
-#include "platform/program.h"
+#include "platform/host/signals.h"
+#include "platform/printer_ports.h"
 
 namespace platform::console {
 namespace {

@@ -13,7 +13,8 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/console/front_end.h"
+#include "platform/cp866.h"
+#include "platform/host/signals.h"
 #include "platform/ports/sinks.h"
 
 extern char** environ;

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/config/host_paths.h"
-#include "platform/console/front_end.h"
+#include "platform/host/host_paths.h"
+#include "platform/host/signals.h"
 #include "platform/ports/port_state.h"
 #include "platform/printer.h"
 

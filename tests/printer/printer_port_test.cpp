@@ -103,7 +103,7 @@ TEST_F(PrinterPortTest, LoneFormFeedIsSentAtOnceOtherwiseItWaitsForTheLine) {
   EXPECT_EQ(Sent(), "");
   PrintLine("next");
   EXPECT_EQ(Sent(), "  \fnext\r\n");
-  EXPECT_EQ(PrinterPort.PendingLine, "");
+  EXPECT_EQ(LinePrint.PendingLine, "");
 }
 
 TEST_F(PrinterPortTest, RawLinesGoOutUnchangedAndCutAt255) {
@@ -146,7 +146,7 @@ TEST_F(PrinterPortTest, ComposedLinesTakeThePendingMargin) {
   PrintLine("text");
   EXPECT_FALSE(expected_stream.empty());
   EXPECT_EQ(Sent(), expected_stream);
-  EXPECT_EQ(PrinterPort.PendingLine, "");
+  EXPECT_EQ(LinePrint.PendingLine, "");
 }
 
 TEST_F(PrinterPortTest, WaitShowsTheBoxUntilTheUserGivesUp) {

@@ -198,16 +198,6 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"BreakCharactersInsideALineDoNothing", "a+b\fc\r\nd", {{"a+b\fc", "d", B}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
-std::vector<std::string> NumberedLines(int count, std::size_t width = 6) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= count; ++i) {
-    std::string line = "line" + std::to_string(i);
-    line.resize(std::max(width, line.size()), '.');
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 TEST_F(ReaderTest, PagingBackAndForthGivesTheSamePages) {
   WriteFile("T.TXT", CrLfLines(NumberedLines(20)));
   ASSERT_EQ(Open("T.TXT", 5), 0);
@@ -457,36 +447,6 @@ TEST_F(ReaderTest, ATextInAnotherEncodingIsConvertedWithTheWaitMessage) {
   WriteFile("CP866.TXT", CrLfLines({line}));
   ASSERT_EQ(Open("CP866.TXT", 5), 0);
   EXPECT_EQ(scripted::ScreenRow(12), std::string(80, ' '));
-}
-
-TEST_F(ReaderTest, OpeningStartsAFreshIndex) {
-  WriteFile("A.TXT", CrLfLines(NumberedLines(20)));
-  WriteFile("B.TXT", CrLfLines({"other"}));
-  ASSERT_EQ(Open("A.TXT", 5), 0);
-  for (int page = 1; page <= 3; ++page) LoadPage(page);
-  PrinterPort.PendingLine = "  ";
-  RunFlags.PrintToEnd = 1;
-
-  ASSERT_EQ(Open("B.TXT", 300), 0);  // out of range, as from a damaged settings file
-  EXPECT_EQ(RunFlags.AbortFlag, 0);
-  EXPECT_EQ(RunFlags.PrintToEnd, 0);
-  EXPECT_EQ(PrinterPort.PendingLine, "");
-  EXPECT_EQ(TextReader.KnownPages, 0);
-  EXPECT_EQ(TextReader.CurrentPage, 0);
-  EXPECT_EQ(TextReader.LinesPerPage, 250);
-  EXPECT_EQ(PageText(1), (std::vector<std::string>{"other", " ", B}));
-}
-
-TEST_F(ReaderTest, GivingUpOnTheNotReadyPrinterStillOpensTheFile) {
-  StartMachine("<Esc>");
-  scripted::SetPrinterStatus(0, 0xB0);  // out of paper
-  WriteFile("T.TXT", "text");
-  ASSERT_EQ(Open("T.TXT"), 0);
-  EXPECT_EQ(RunFlags.AbortFlag, 1);
-  EXPECT_NE(TextReader.TextFile, platform::dos::kNoHandle);
-  EXPECT_EQ(PageText(1), (std::vector<std::string>{"text", B}));
-  CloseTextFile();
-  EXPECT_EQ(TextReader.TextFile, platform::dos::kNoHandle);
 }
 
 }  // namespace

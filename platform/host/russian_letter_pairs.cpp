@@ -1,4 +1,4 @@
-#include "platform/dos/russian_letter_pairs.h"
+#include "platform/host/russian_letter_pairs.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@ constexpr int kEdge = 0;
 // The cost of each pair, 4 * -ln P(second | first), from the words of a few
 // megabytes of Russian (scripts/russian_letter_pairs.py).
 constexpr std::uint8_t kPairCost[kLetters][kLetters] = {
-#include "platform/dos/russian_letter_pairs_table.inc"
+#include "platform/host/russian_letter_pairs_table.inc"
 };
 
 // The most a Russian word's letter pairs cost on average: most words cost

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/cp866.h"
-#include "platform/dos/russian_letter_pairs.h"
+#include "platform/host/russian_letter_pairs.h"
 #include "platform/text_encoding.h"
 
 namespace platform::text {

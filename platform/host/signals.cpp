@@ -1,4 +1,4 @@
-#include "platform/console/signals.h"
+#include "platform/host/signals.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -6,8 +6,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/console/front_end.h"
-#include "platform/program.h"
+#include "platform/exit.h"
 
 namespace platform::console {
 namespace {
