@@ -9,6 +9,7 @@
 #include "core/startup.h"
 #include "platform/console/front_end.h"
 #include "platform/machine.h"
+#include "setting_table/version.h"
 #include "vprinter/virtual_sink.h"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr const char* kUsage =
     "printer in ~/.local/share/verstak/printout. See verstak(1).\n";
 
 // The version the main menu shows in its title.
-constexpr const char* kVersion = "verstak, Версия 2.0\n";
+constexpr const char* kVersion = "verstak, Версия " VERSTAK_VERSION "\n";
 
 // A message may quote what a file or a folder's name holds: its control
 // codes are shown, never sent to the terminal.

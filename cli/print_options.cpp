@@ -263,8 +263,8 @@ const std::string& PrintUsage() {
         "program's print to the end. Each option overrides the saved setting.\n"
         "\n";
     // The settings in the table's order; the port is among the outputs.
-    for (const RequestSetting& entry : RequestSettings()) {
-      const setting::Setting& s = entry.setting;
+    for (const setting::Setting* each : setting::kPrintSettings) {
+      const setting::Setting& s = *each;
       // The port is among the outputs; a setting of the PPD alone is no option.
       if (&s == &setting::kPort || (s.flag.empty() && !s.choice_flags)) continue;
       text += UsageLine(s);

@@ -15,12 +15,12 @@
 #include "printer/printer_port.h"
 #include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
 namespace {
 
-constexpr std::int16_t kFontNone = 1;
 constexpr int kSheetStartAdvance_n216 = 2;
 constexpr std::int16_t kNumbersPrinted = 2;
 constexpr int kBufferNoticeDelay_ms = 4000;
@@ -91,7 +91,7 @@ bool StopQuestion() {
 
 std::string PrintedText(const std::string& slot) {
   // Without printer control the printer's own tab stops apply.
-  const std::string line = PrintSettings.Font == kFontNone ? slot : WithTabsExpanded(slot);
+  const std::string line = PrintSettings.Font == setting::kNoFont ? slot : WithTabsExpanded(slot);
   if (line.size() <= 1) return line;
   const std::size_t last = line.find_last_not_of(' ');
   return line.substr(0, last == std::string::npos ? 1 : last + 1);
@@ -102,14 +102,14 @@ std::string PageNumberLine(std::int64_t number) {
 }
 
 int SheetPaper_n216(int lines) {
-  if (PrintSettings.Font == kFontNone) return 0;
+  if (PrintSettings.Font == setting::kNoFont) return 0;
   const int numbered = PrintSettings.PageNumbering == kNumbersPrinted ? 1 : 0;
   return kSheetStartAdvance_n216 +
          (lines + numbered) * (LineAdvance_n216(FontBytes.MenuFontByte) + FontBytes.InterlineExtra);
 }
 
 SheetPrinted PrintPage() {
-  if (PrintSettings.Font != kFontNone) AdvancePaper(kSheetStartAdvance_n216);
+  if (PrintSettings.Font != setting::kNoFont) AdvancePaper(kSheetStartAdvance_n216);
 
   const std::int64_t number = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
   if (TextReader.NumberingActive && number != 1) {

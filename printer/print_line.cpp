@@ -8,6 +8,7 @@
 #include "printer/font_byte.h"
 #include "printer/line_width.h"
 #include "printer/printer_output.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 
 LinePrintState LinePrint;
@@ -18,7 +19,6 @@ const platform::StateReset kReset{[] { LinePrint = LinePrintState{}; }};
 
 constexpr std::size_t kPendingLineChars = 255;
 constexpr std::uint8_t kFormFeed = 12;
-constexpr std::int16_t kFontNone = 1;
 
 void AppendPending(const std::string& s) {
   std::string& pending = LinePrint.PendingLine;
@@ -44,7 +44,7 @@ void PrintString(const std::string& s) {
 void PrintLine(const std::string& s) {
   AppendPending(s);
   std::string& pending = LinePrint.PendingLine;
-  if (PrintSettings.Font == kFontNone) {
+  if (PrintSettings.Font == setting::kNoFont) {
     LinePrint.LastLineDots = RawLineDots(pending);
     pending += "\r\n";
     SendPrinterBytes(

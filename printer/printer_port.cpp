@@ -6,6 +6,7 @@
 #include "platform/printer.h"
 #include "platform/program_state.h"
 #include "printer/not_ready_box.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 

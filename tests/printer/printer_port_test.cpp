@@ -28,7 +28,7 @@ class PrinterPortTest : public ::testing::Test {
   void Start(const std::string& keys, int port = 0) {
     scripted::Start(keys);
     ScreenInit();
-    PrintSettings.Font = 1;
+    PrintSettings.Font = setting::kNoFont;
     PrintSettings.PrinterPort = static_cast<std::int16_t>(port);
   }
   static std::string Sent(int port = 0) {

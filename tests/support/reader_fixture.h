@@ -60,7 +60,7 @@ class ReaderFixture : public ::testing::Test {
     folder_ = scripted::MountTempDrive('C');
     BuildMarginText();
     ScreenInit();
-    PrintSettings.Font = 1;
+    PrintSettings.Font = setting::kNoFont;
     PrintSettings.PrinterType = 1;
   }
 
