@@ -98,7 +98,7 @@ int PrintedWidths::Measure(const std::string& margin, const std::string& line) {
 
 std::size_t PrintedWidths::Fit(const std::string& margin, std::string_view text, int line_dots) {
   if (text.empty()) return 0;
-  const bool raw = PrintSettings.Font == kFontNone;
+  const bool raw = PrintSettings.Font == setting::kNoFont;
   const std::size_t taken =
       raw ? FitRaw(margin, text, line_dots) : FitComposed(margin, text, line_dots);
   std::vector<std::size_t> unused;
