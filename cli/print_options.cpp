@@ -37,7 +37,7 @@ constexpr std::array<OptionName, 5> kOtherValueOptions = {{
     {"--sheets", Option::kSheets, "A-B, A- or A"},
     {"-o", Option::kOutput, "a file"},
     {"--output", Option::kOutput, "a file"},
-    {"--preview", Option::kPreview, "a folder"},
+    {"--preview", Option::kPreview, "a folder or a file ending in .pdf"},
 }};
 
 bool SetOutput(PrintRequest& request, bool& output_given, Output output, std::string& error) {
@@ -86,7 +86,7 @@ bool TakeValue(Option option, const std::string& value, PrintRequest& request, b
       return SetOutput(request, output_given, Output::kFile, error);
     case Option::kPreview:
       if (value.empty()) {
-        error = "needs a folder";
+        error = "needs a folder or a file ending in .pdf";
         return false;
       }
       request.path = value;
@@ -255,6 +255,7 @@ const std::string& PrintUsage() {
     text += UsageLine(setting::kPort);
     text +=
         "  --preview DIR            the virtual printer's sheets as PNG images in DIR\n"
+        "  --preview FILE.pdf       the virtual printer's sheets as the pages of one PDF\n"
         "\n"
         "A printer that is not ready is named on standard error and tried again every\n"
         "5 seconds; Ctrl+C gives up and keeps what it did not take.\n"

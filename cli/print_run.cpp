@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
+#include "vprinter/pdf_sink.h"
 #include "vprinter/virtual_sink.h"
 
 namespace cli {
@@ -285,6 +287,11 @@ bool SetUpMachine(const Run& run, MachineKind kind) {
   return true;
 }
 
+// "FILE.pdf" in any case: a preview into one PDF rather than a folder.
+bool IsPdfPath(const std::string& path) {
+  return path.size() > 4 && setting::Lower(path.substr(path.size() - 4)) == ".pdf";
+}
+
 // The sink of -o, standard output or --preview; null with a message when it
 // cannot be made.
 std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
@@ -308,7 +315,16 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
     }
     case Output::kPreview: {
       const int port = 0;  // rebound to the settings' port in PrintAll
-      return vprinter::MakeVirtualPrinterSink(request.path, port);
+      if (!IsPdfPath(request.path)) return vprinter::MakeVirtualPrinterSink(request.path, port);
+      // The PDF takes the place of a file at the end: never of a text to print.
+      for (const std::string& input : request.inputs) {
+        std::error_code ec;
+        if (input != "-" && std::filesystem::equivalent(input, request.path, ec)) {
+          Complain(run, request.path + " is one of the texts to print; it is not overwritten");
+          return nullptr;
+        }
+      }
+      return vprinter::MakeVirtualPdfSink(request.path, port);
     }
     case Output::kPort:
       return nullptr;

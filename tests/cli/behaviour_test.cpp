@@ -1,9 +1,11 @@
 // verstak-print as a script sees it: bad options, unreadable files, several
 // files, standard input, sheet ranges and the preview.
 #include <gtest/gtest.h>
+#include <poppler-document.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,29 @@ TEST_F(BehaviourTest, PreviewWritesTheSheetsOfTheVirtualPrinter) {
   std::ifstream raw(preview / "LPT1.prn", std::ios::binary);
   const std::string kept{std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>()};
   EXPECT_TRUE(kept == stream);
+}
+
+TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAText) {
+  const fs::path file = Write("three.txt", Lines(25));
+  const fs::path pdf = home_ / "three.PDF";
+  const CommandResult result = Print({"--preview", pdf.string(), file.string()});
+  ASSERT_EQ(result.status, 0) << result.standard_error;
+  EXPECT_NE(result.standard_error.find("LPT1: 3 sheets printed in " + pdf.string()),
+            std::string::npos)
+      << result.standard_error;
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(pdf.string()));
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->pages(), 3);
+  EXPECT_FALSE(fs::exists(home_ / "three.PDF" / "LPT1.prn")) << "no folder, no stream file";
+
+  const fs::path text_named_pdf = Write("notes.pdf", Lines(3));
+  const CommandResult refused =
+      Print({"--preview", text_named_pdf.string(), text_named_pdf.string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.standard_error, "verstak-print: " + text_named_pdf.string() +
+                                        " is one of the texts to print; it is not overwritten\n");
+  std::ifstream kept(text_named_pdf, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Lines(3));
 }
 
 // Lines too wide for the 8-inch line are counted, each once, by their line in
