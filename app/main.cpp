@@ -1,7 +1,6 @@
 // The program's entry point: the machine is set up from its configuration,
 // the terminal becomes the console, the program runs, and afterwards standard
 // error says where the printed output went.
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,6 +9,7 @@
 #include "core/startup.h"
 #include "platform/console/front_end.h"
 #include "platform/machine.h"
+#include "setting_table/version.h"
 #include "vprinter/virtual_sink.h"
 
 namespace {
@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     "printer in ~/.local/share/verstak/printout. See verstak(1).\n";
 
 // The version the main menu shows in its title.
-constexpr const char* kVersion = "verstak, Версия 2.0\n";
+constexpr const char* kVersion = "verstak, Версия " VERSTAK_VERSION "\n";
 
 // A message may quote what a file or a folder's name holds: its control
 // codes are shown, never sent to the terminal.
@@ -102,9 +102,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "verstak: %s\n", platform::EscapeControls(line).c_str());
   // A run ended by a termination signal ends the process by that signal too,
   // so that the parent sees the conventional status.
-  if (const int signal_number = platform::console::PendingSignal()) {
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-  }
+  if (const int signal_number = platform::console::PendingSignal())
+    platform::console::EndProcessBySignal(signal_number);
   return code;
 }

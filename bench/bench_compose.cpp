@@ -17,7 +17,7 @@
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
 #include "printer/printer_output.h"
-#include "printer/printer_port.h"
+#include "printer/print_line.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
@@ -47,8 +47,7 @@ void SetUpPrinting(std::uint64_t& count, int printer_type, int font, int variant
   PrintSettings.PrinterType = static_cast<std::uint8_t>(printer_type);
   PrintSettings.Font = static_cast<std::int16_t>(font);
   PrintSettings.FontVariant = static_cast<std::int16_t>(variant);
-  BuildMarginText();
-  DeriveMenuFontBytes();
+  DerivePrintParameters();
   LastTextMode = 255;  // as after the reset of printer preparation
 }
 

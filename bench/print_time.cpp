@@ -20,7 +20,7 @@
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
 #include "printer/printer_output.h"
-#include "printer/printer_port.h"
+#include "printer/print_line.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 #include "vprinter/fx_interpreter.h"
@@ -55,8 +55,7 @@ double SecondsPerSheet(int font, int variant, int sheets) {
   PrintSettings.PrinterType = 0;
   PrintSettings.Font = static_cast<std::int16_t>(font);
   PrintSettings.FontVariant = static_cast<std::int16_t>(variant);
-  BuildMarginText();
-  DeriveMenuFontBytes();
+  DerivePrintParameters();
   LastTextMode = 255;
   long line = 0;
   for (int sheet = 0; sheet < sheets; ++sheet) {

@@ -7,6 +7,7 @@
 // go to standard output. The options are the PPD's Verstak* options (each
 // falling back on the PPD's default in $PPD) and page-ranges. A value that
 // is not allowed fails the job with an ERROR line; nothing is printed then.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,17 +29,28 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// Standard input into a file of the spool's temporary folder, so that it can
-// be printed more than once; its name, "" on failure.
-std::string SpoolStandardInput(std::string& error) {
+// A file of the spool's temporary folder that has no name: the system
+// removes it when the filter ends, however it ends (stopped while spooling,
+// crashed). Where unnamed files are not supported, a fresh name is removed
+// at once.
+int OpenNamelessFile(std::string& error) {
   const char* folder = std::getenv("TMPDIR");
-  std::string name =
-      std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/verstak-job-XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    error = name + ": " + std::strerror(errno);
-    return "";
+  const std::string where = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  int fd = ::open(where.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    std::string name = where + "/verstak-job-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
   }
+  if (fd < 0) error = where + ": " + std::strerror(errno);
+  return fd;
+}
+
+// Standard input copied into a nameless file, which then becomes standard
+// input, so that the job can be read once for every copy; false on failure.
+bool SpoolStandardInput(std::string& error) {
+  const int fd = OpenNamelessFile(error);
+  if (fd < 0) return false;
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -49,19 +61,17 @@ std::string SpoolStandardInput(std::string& error) {
       const ssize_t now = ::write(fd, buffer + put, static_cast<std::size_t>(got - put));
       if (now < 0 && errno == EINTR) continue;
       if (now <= 0) {
-        error = name + ": " + std::strerror(errno);
+        error = std::string("the job's temporary copy: ") + std::strerror(now < 0 ? errno : ENOSPC);
         break;
       }
       put += now;
     }
     if (!error.empty()) break;
   }
+  if (error.empty() && ::dup2(fd, STDIN_FILENO) < 0)
+    error = std::string("the job's temporary copy: ") + std::strerror(errno);
   ::close(fd);
-  if (!error.empty()) {
-    ::unlink(name.c_str());
-    return "";
-  }
-  return name;
+  return error.empty();
 }
 
 }  // namespace
@@ -80,18 +90,15 @@ int main(int argc, char** argv) {
   if (!cli::RequestFromJobOptions(argv[5], cli::PpdDefaults(std::getenv("PPD")), request, error))
     return Fail(error);
 
-  std::string spooled;
   if (argc == 7) {
     request.inputs.push_back(argv[6]);
-  } else if (request.copies > 1) {
-    spooled = SpoolStandardInput(error);
-    if (spooled.empty()) return Fail(error);
-    request.inputs.push_back(spooled);
   } else {
+    if (request.copies > 1) {
+      if (!SpoolStandardInput(error)) return Fail(error);
+      request.rewind_standard_input = true;
+    }
     request.inputs.push_back("-");
   }
-  const int status = cli::RunPrintRequest(request, kErrorPrefix, cli::MachineKind::kBare,
-                                          "WARNING: verstak-cups-filter");
-  if (!spooled.empty()) ::unlink(spooled.c_str());
-  return status;
+  return cli::RunPrintRequest(request, kErrorPrefix, cli::MachineKind::kBare,
+                              "WARNING: verstak-cups-filter");
 }

@@ -74,6 +74,10 @@ std::map<std::string, std::string> PpdDefaults(const char* ppd_path) {
 bool RequestFromJobOptions(const std::string& job_options,
                            const std::map<std::string, std::string>& defaults,
                            PrintRequest& request, std::string& error) {
+  // Embedded commands stay off unless the job (or the PPD's default) turns
+  // them on, also with a PPD that lacks the option.
+  long long commands_off = setting::kCommands.fallback;
+  RequestSettingOfPpd(setting::kCommands.ppd)->take(request, commands_off);
   cups_option_t* options = nullptr;
   const int count = cupsParseOptions(job_options.c_str(), 0, &options);
   bool good = true;

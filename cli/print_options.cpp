@@ -237,9 +237,10 @@ const std::string& PrintUsage() {
         "program's print to the end. Each option overrides the saved setting.\n"
         "\n";
     // The settings in the table's order; the port is among the outputs.
-    for (const RequestSetting& entry : RequestSettings()) {
-      const setting::Setting& s = entry.setting;
-      if (&s == &setting::kPort) continue;
+    for (const setting::Setting* each : setting::kPrintSettings) {
+      const setting::Setting& s = *each;
+      // The port is among the outputs; a setting of the PPD alone is no option.
+      if (&s == &setting::kPort || (s.flag.empty() && !s.choice_flags)) continue;
       text += UsageLine(s);
       if (&s == &setting::kFirstNumber) text += "  --no-numbers             no sheet numbers\n";
       if (&s == &setting::kPrinterType) {
@@ -259,8 +260,10 @@ const std::string& PrintUsage() {
         "\n"
         "A printer that is not ready is named on standard error and tried again every\n"
         "5 seconds; Ctrl+C gives up and keeps what it did not take.\n"
-        "Exit status: 0 printed, 1 a file could not be read or printing was given up,\n"
-        "2 a bad option.\n"
+        "Embedded commands follow the saved control character (a backslash unless saved\n"
+        "otherwise); when a text applied some, standard error names the first.\n"
+        "Exit status: 0 printed, 1 a file could not be read, was no text, or printing was\n"
+        "given up, 2 a bad option.\n"
         "\n"
         "Example: man ls | verstak-print --font typewriter - | lp -o raw\n";
     return text;

@@ -61,6 +61,12 @@ struct PrintRequest {
   bool saved_settings = true;
   // Every input printed this many times over.
   int copies = 1;
+  // An input that is no text (a program, an image) is printed too, instead
+  // of being refused.
+  bool binary = false;
+  // Standard input is a file of the request's own, read from its start for
+  // every copy.
+  bool rewind_standard_input = false;
 };
 
 }  // namespace cli

@@ -11,17 +11,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "cli/output_sink.h"
 #include "core/long_lines.h"
+#include "core/opening.h"
 #include "core/page_print.h"
 #include "core/print_job.h"
 #include "core/startup.h"
 #include "platform/console/front_end.h"
+#include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/text_encoding.h"
@@ -49,6 +51,12 @@ struct Run {
   // lines per sheet.
   std::string wrap_hint;
   std::string lines_hint;
+  // How the user of this front end prints a file that is no text; "" when
+  // it is no front end's business to tell of applied commands.
+  std::string binary_hint;
+  bool print_service = false;
+  // The inputs whose applied commands were told of.
+  std::set<std::string> told_commands;
   bool failed = false;  // exit status 1
   bool show_progress = false;
   // The lines of each input (by its name as shown) wider than the print line.
@@ -79,6 +87,44 @@ void KeepLongLines(Run& run, const std::string& shown) {
   texts.pop_back();
 }
 
+// At most this many characters of a text line are quoted on standard error.
+constexpr std::size_t kQuotedLineChars = 60;
+
+// Code page 866 text as UTF-8 for standard error, control codes shown as
+// \xNN, cut to `most` characters.
+std::string Quoted(const std::string& cp866, std::size_t most) {
+  std::string text = cp866.size() > most ? cp866.substr(0, most) + "..." : cp866;
+  return "\"" + platform::EscapeControls(platform::Cp866ToUtf8(text)) + "\"";
+}
+
+// Why an input that is no text was not printed, and how to print it.
+std::string NotTextWords(const Run& run, const NotTextSign& sign) {
+  const std::string why = sign.zero_byte
+                              ? "a NUL byte at offset " + std::to_string(sign.zero_offset)
+                              : "mostly control codes";
+  return "is no text (" + why + " in its first 64 KiB), not printed; " + run.binary_hint;
+}
+
+// The embedded commands an input applied, the first of them with its line,
+// once for each input: verstak-print keeps the saved control character, and
+// a text not written for the program may hold it by chance. A control
+// character given on the command line needs no word.
+void TellAppliedCommands(Run& run, const std::string& shown) {
+  if (run.print_service || run.request.settings.control_char || FontBytes.AppliedCommands == 0)
+    return;
+  if (!run.told_commands.insert(shown).second) return;
+  std::string line = FontBytes.FirstCommandLine;
+  if (line.starts_with(PrintSettings.MarginText)) line.erase(0, PrintSettings.MarginText.size());
+  const std::uint64_t count = FontBytes.AppliedCommands;
+  const std::int64_t number = FontBytes.FirstCommandLineNumber;
+  Notice(run, shown + ": " + std::to_string(count) + " embedded command" +
+                  (count == 1 ? " was" : "s were") + " applied, the first " +
+                  Quoted(FontBytes.FirstCommand, 4) + " in " +
+                  (number > 0 ? "line " + std::to_string(number) : "a sheet's number line") + " (" +
+                  Quoted(line, kQuotedLineChars) +
+                  "); --control-char ' ' prints the text as it is");
+}
+
 void ReportLongLines(const Run& run) {
   for (const auto& [shown, text] : run.long_lines)
     Notice(run, shown + ": " + DescribeLongLines(text) + "; " + run.wrap_hint);
@@ -89,7 +135,7 @@ void ReportLongLines(const Run& run) {
 // advises for them, and the user is told.
 void FoldToAdvice(const Run& run) {
   PrintSettingsState& p = PrintSettings;
-  DeriveMenuFontBytes();
+  DerivePrintParameters();
   if (SheetPaper_n216(p.LinesPerSheet) <= kSheetPaper_n216) return;
   const int advice = LinesAdviceFor(p.Font, p.LineInterval);
   if (advice <= 0 || advice >= p.LinesPerSheet) return;
@@ -123,7 +169,6 @@ void ApplySettings(const Run& run) {
   if (s.no_numbers) p.PageNumbering = 1;
   if (s.printer_type) p.PrinterType = *s.printer_type;
   if (s.control_char) p.ControlChar = *s.control_char;
-  BuildMarginText();
   if (!s.lines) FoldToAdvice(run);
 }
 
@@ -179,19 +224,29 @@ bool PrintInput(Run& run, const std::string& input) {
       return false;
     }
   }
-  DeriveMenuFontBytes();
   if (standard_input) {
+    if (run.request.rewind_standard_input) ::lseek(STDIN_FILENO, 0, SEEK_SET);
     FileName = "-";  // what the opening's message would name
-    OpenStandardInputText();
-  } else {
-    OpenTextFile();
   }
+  OpenTextToPrint(standard_input ? TextSource::kStandardInput : TextSource::kFileName);
   // The opening forgets the name of a file it could not open.
   const bool open_failed = FileName.empty();
+  if (!run.request.binary && RunFlags.AbortFlag == 0 &&
+      TextReader.TextFile != platform::dos::kNoHandle) {
+    if (const auto sign = FindNotTextSign()) {
+      CloseTextFile();
+      Complain(run, shown + ": " + NotTextWords(run, *sign));
+      run.failed = true;
+      return false;
+    }
+  }
+  FontBytes.AppliedCommands = 0;
+  FontBytes.FirstCommandLineNumber = 0;
   const SheetsOutcome outcome = PrintOpenedText(
       run.request.sheets, run.show_progress && !standard_input, ProgressOf(run, shown));
   CloseTextFile();
   if (run.show_progress) std::fputc('\n', stderr);
+  TellAppliedCommands(run, shown);
   KeepLongLines(run, shown);
   switch (outcome) {
     case SheetsOutcome::kEndOfText:
@@ -292,6 +347,57 @@ bool IsPdfPath(const std::string& path) {
   return path.size() > 4 && setting::Lower(path.substr(path.size() - 4)) == ".pdf";
 }
 
+// Whether the file at `path` could be opened for writing (created in its
+// folder when missing), without touching it.
+bool CouldWrite(const std::string& path, std::string& problem) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      problem = "is a folder";
+      return false;
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+      problem = std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+  if (errno != ENOENT) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// The output is one of the inputs (the same file, by device and inode):
+// printing would destroy what it reads. The input's name, "" when none is.
+std::string InputThatIsOutput(const PrintRequest& request) {
+  struct stat output {};
+  if (request.output == Output::kFile ||
+      (request.output == Output::kPreview && IsPdfPath(request.path))) {
+    if (::stat(request.path.c_str(), &output) != 0) return "";
+  } else if (request.output == Output::kStandardOutput) {
+    if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return "";
+  } else {
+    return "";
+  }
+  for (const std::string& input : request.inputs) {
+    struct stat info {};
+    const bool known =
+        input == "-" ? ::fstat(STDIN_FILENO, &info) == 0 : ::stat(input.c_str(), &info) == 0;
+    if (known && info.st_dev == output.st_dev && info.st_ino == output.st_ino)
+      return input == "-" ? "standard input" : input;
+  }
+  return "";
+}
+
 // The sink of -o, standard output or --preview; null with a message when it
 // cannot be made.
 std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
@@ -306,25 +412,19 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
       }
       return MakeOutputSink(STDOUT_FILENO, "standard output");
     case Output::kFile: {
-      const int fd = ::open(request.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      if (fd < 0) {
-        Complain(run, request.path + ": " + std::strerror(errno));
+      // Only a look now: the file is created, or emptied, at the first byte
+      // printed, so that a run that prints nothing leaves it as it was.
+      std::string problem;
+      if (!CouldWrite(request.path, problem)) {
+        Complain(run, request.path + ": " + problem);
         return nullptr;
       }
-      return MakeOutputSink(fd, request.path);
+      return MakeOutputFileSink(request.path);
     }
     case Output::kPreview: {
       const int port = 0;  // rebound to the settings' port in PrintAll
-      if (!IsPdfPath(request.path)) return vprinter::MakeVirtualPrinterSink(request.path, port);
-      // The PDF takes the place of a file at the end: never of a text to print.
-      for (const std::string& input : request.inputs) {
-        std::error_code ec;
-        if (input != "-" && std::filesystem::equivalent(input, request.path, ec)) {
-          Complain(run, request.path + " is one of the texts to print; it is not overwritten");
-          return nullptr;
-        }
-      }
-      return vprinter::MakeVirtualPdfSink(request.path, port);
+      if (IsPdfPath(request.path)) return vprinter::MakeVirtualPdfSink(request.path, port);
+      return vprinter::MakeVirtualPrinterSink(request.path, port);
     }
     case Output::kPort:
       return nullptr;
@@ -337,22 +437,34 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
 int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
                     const std::string& notice_program) {
   const bool print_service = kind == MachineKind::kBare;
-  Run run{request, program, notice_program,
+  Run run{request,
+          program,
+          notice_program,
           print_service ? "the wrap option prints them whole" : "--wrap prints them whole",
-          print_service ? "the lines option" : "--lines"};
+          print_service ? "the lines option" : "--lines",
+          print_service ? "a raw queue prints it as it is" : "--binary prints it anyway",
+          print_service};
   run.show_progress = ::isatty(STDERR_FILENO) != 0;
-  // A reader that goes away gives a failed write, not the end of the process.
-  ::signal(SIGPIPE, SIG_IGN);
+  // A reader that goes away, or a file past the size limit, gives a failed
+  // write, not the end of the process.
+  platform::IgnoreWriteSignals();
+  if (!SetUpMachine(run, kind)) return 2;
+  if (const std::string input = InputThatIsOutput(request); !input.empty()) {
+    Complain(run, (request.output == Output::kStandardOutput ? "standard output" : request.path) +
+                      " is the input " + input + ", which printing into it would destroy");
+    return 2;
+  }
   std::unique_ptr<platform::PrinterSink> sink;
   if (request.output != Output::kPort) {
     sink = MakeRequestedSink(run);
     if (!sink) return request.output == Output::kStandardOutput ? 2 : 1;
   }
-  if (!SetUpMachine(run, kind)) return 2;
   if (request.encoding_given) platform::SetTextEncoding(TextEncodingOf(request.encoding));
 
   platform::console::StartConsoleWithoutScreen(program);
-  platform::console::AddShutdownHook(platform::FinishPrinterPorts);
+  // A crash keeps what the ports and their sinks hold, by write(2), and
+  // sends nothing: a byte half way to the output is never sent again.
+  platform::console::AddShutdownHook(platform::KeepPrinterBytesNow);
   const int code = platform::RunOnMachine([&] { PrintAll(run, sink); });
   platform::console::StopConsoleWithoutScreen();
   if (run.show_progress) std::fflush(stderr);
@@ -372,11 +484,9 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
     std::fprintf(stderr, "%s\n", line.c_str());
     undelivered |= line.find("did not take") != std::string::npos;
   }
-  // A text read in another encoding is worth a line only when characters
-  // were lost to "?" or it could not be read at all.
+  // Every text read in another encoding is named with the encoding it was
+  // read in, whether or not characters were lost to "?".
   for (std::string line : platform::TextSummaries()) {
-    if (line.find("became") == std::string::npos && line.find("could not") == std::string::npos)
-      continue;
     if (line.starts_with("verstak: ")) line.erase(0, 9);
     std::fprintf(stderr, "%s: %s\n", notice_program.c_str(), line.c_str());
   }

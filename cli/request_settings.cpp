@@ -3,11 +3,15 @@
 #include <array>
 
 #include "setting_table/table.h"
+#include "settings/print_settings.h"
 
 namespace cli {
 namespace {
 
-const std::array<RequestSetting, 10> kRequestSettings = {{
+// Without embedded commands the control character is the blank.
+constexpr std::uint8_t kNoCommands = ' ';
+
+const std::array<RequestSetting, 12> kRequestSettings = {{
     {setting::kFont,
      [](PrintRequest& r, long long v) { r.settings.font = static_cast<std::int16_t>(v); }},
     {setting::kSize, [](PrintRequest& r, long long v) { r.settings.size = static_cast<int>(v); }},
@@ -34,6 +38,11 @@ const std::array<RequestSetting, 10> kRequestSettings = {{
      [](PrintRequest& r, long long v) {
        r.output = Output::kPort;
        r.port = static_cast<int>(v);
+     }},
+    {setting::kBinary, [](PrintRequest& r, long long v) { r.binary = v != 0; }},
+    {setting::kCommands,
+     [](PrintRequest& r, long long v) {
+       r.settings.control_char = v != 0 ? PrintSettingsState{}.ControlChar : kNoCommands;
      }},
 }};
 

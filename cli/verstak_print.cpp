@@ -6,6 +6,7 @@
 
 #include "cli/print_options.h"
 #include "cli/print_run.h"
+#include "setting_table/version.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
       std::fputs(cli::PrintUsage().c_str(), stdout);
       return 0;
     case cli::ParseResult::kVersion:
-      std::puts("verstak-print 1.0");
+      std::printf("verstak-print %s\n", kProgramVersion);
       return 0;
     case cli::ParseResult::kError:
       std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());

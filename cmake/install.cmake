@@ -6,11 +6,22 @@ include(GNUInstallDirs)
 
 set(VERSTAK_INSTALLED_PROGRAMS verstak verstak-print verstak-render)
 install(TARGETS ${VERSTAK_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed manual pages are docs/*.1 with the project's version in the
+# title line's source field ("verstak" becomes "verstak 2.0"): build/man/.
 foreach(program IN LISTS VERSTAK_INSTALLED_PROGRAMS)
-  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/docs/${program}.1)
+  set(page ${CMAKE_SOURCE_DIR}/docs/${program}.1)
+  if(NOT EXISTS ${page})
     message(FATAL_ERROR "docs/${program}.1 is missing: every installed program has its manual page")
   endif()
-  install(FILES ${CMAKE_SOURCE_DIR}/docs/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
+  file(READ ${page} text)
+  string(REGEX REPLACE "^(\\.TH [^\n]*) \"verstak\" " "\\1 \"verstak ${PROJECT_VERSION}\" "
+         versioned "${text}")
+  if(versioned STREQUAL text)
+    message(FATAL_ERROR "docs/${program}.1: its first line is not .TH ... \"verstak\" ...")
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/man/${program}.1 "${versioned}")
+  install(FILES ${CMAKE_BINARY_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
 # CUPS runs the filters of its ServerBin (/usr/lib/cups/filter on Debian,

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/long_lines.h"
-#include "core/page_view.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/keyboard.h"
@@ -16,12 +15,12 @@
 #include "printer/printer_port.h"
 #include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
 namespace {
 
-constexpr std::int16_t kFontNone = 1;
 constexpr int kSheetStartAdvance_n216 = 2;
 constexpr std::int16_t kNumbersPrinted = 2;
 constexpr int kBufferNoticeDelay_ms = 4000;
@@ -92,7 +91,7 @@ bool StopQuestion() {
 
 std::string PrintedText(const std::string& slot) {
   // Without printer control the printer's own tab stops apply.
-  const std::string line = PrintSettings.Font == kFontNone ? slot : WithTabsExpanded(slot);
+  const std::string line = PrintSettings.Font == setting::kNoFont ? slot : WithTabsExpanded(slot);
   if (line.size() <= 1) return line;
   const std::size_t last = line.find_last_not_of(' ');
   return line.substr(0, last == std::string::npos ? 1 : last + 1);
@@ -103,49 +102,43 @@ std::string PageNumberLine(std::int64_t number) {
 }
 
 int SheetPaper_n216(int lines) {
-  if (PrintSettings.Font == kFontNone) return 0;
+  if (PrintSettings.Font == setting::kNoFont) return 0;
   const int numbered = PrintSettings.PageNumbering == kNumbersPrinted ? 1 : 0;
   return kSheetStartAdvance_n216 +
          (lines + numbered) * (LineAdvance_n216(FontBytes.MenuFontByte) + FontBytes.InterlineExtra);
 }
 
-PrintOutcome PrintPage() {
-  if (PrintSettings.Font != kFontNone) AdvancePaper(kSheetStartAdvance_n216);
+SheetPrinted PrintPage() {
+  if (PrintSettings.Font != setting::kNoFont) AdvancePaper(kSheetStartAdvance_n216);
 
   const std::int64_t number = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
-  PageViewer.PrintedPageNumber = number;
   if (TextReader.NumberingActive && number != 1) {
     PrintLine(PrintSettings.MarginText + PageNumberLine(number));
-    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
+    if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
   }
 
   const PageLineSlots& slots = *TextReader.PageLines;
   const int line_dots = PrintLineDots();
   for (int i = 1; i < TextReader.LineCount; ++i) {
     PrintString(PrintSettings.MarginText);
-    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
+    if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
+    const bool no_command_yet = FontBytes.AppliedCommands == 0;
     PrintLine(PrintedText(slots[i]));
-    if (PrinterPort.LastLineDots > line_dots)
-      NoteLongLine(TextReader.SlotLineNumbers[static_cast<std::size_t>(i)]);
-    if (RunFlags.AbortFlag) return PrintOutcome::kWait;
-    if (platform::KeyPressed() && StopQuestion()) return PrintOutcome::kWait;
+    const std::int64_t line_number = TextReader.SlotLineNumbers[static_cast<std::size_t>(i)];
+    if (no_command_yet && FontBytes.AppliedCommands != 0)
+      FontBytes.FirstCommandLineNumber = line_number;
+    if (LinePrint.LastLineDots > line_dots) NoteLongLine(line_number);
+    if (RunFlags.AbortFlag) return SheetPrinted::kStopped;
+    if (platform::KeyPressed() && StopQuestion()) return SheetPrinted::kStopped;
   }
 
   if (TextReader.EndOfText) {
-    DrawSheetLabel();
     if (RunFlags.PrintToEnd == 1) {
       RunFlags.PrintToEnd = 0;
-      return PrintOutcome::kLeave;
+      return SheetPrinted::kLastOfRun;
     }
-    return PrintOutcome::kWait;
+    return SheetPrinted::kLastSheet;
   }
   PrintString(std::string(1, '\f'));
-  ShowPage(TextReader.CurrentPage + 1);
-  return PrintOutcome::kWait;
-}
-
-PrintOutcome PrintSheetCommand() {
-  const PrintOutcome outcome = PrintPage();
-  WaitWhilePrinterFailed();
-  return outcome;
+  return SheetPrinted::kFormFeed;
 }

@@ -150,6 +150,18 @@ Next ExtendedKey() {
 
 }  // namespace
 
+PrintOutcome PrintSheetCommand() {
+  PageViewer.PrintedPageNumber = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
+  const SheetPrinted printed = PrintPage();
+  if (printed == SheetPrinted::kLastSheet || printed == SheetPrinted::kLastOfRun) {
+    DrawSheetLabel();
+  } else if (printed == SheetPrinted::kFormFeed) {
+    ShowPage(TextReader.CurrentPage + 1);
+  }
+  WaitWhilePrinterFailed();
+  return printed == SheetPrinted::kLastOfRun ? PrintOutcome::kLeave : PrintOutcome::kWait;
+}
+
 void DrawSheetLabel() {
   PageViewer.PrintedPageNumber = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
   const std::string label =

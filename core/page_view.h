@@ -18,6 +18,17 @@ inline void ResetPageViewer() {
   PageViewer = PageViewerState{};
 }
 
+enum class PrintOutcome {
+  kWait,   // the view waits for a key (or prints the next sheet of a run)
+  kLeave,  // a print-to-end run printed the last sheet
+};
+
+// The print command of the page view: the sheet (core/page_print.h), the
+// view brought up to date (the last sheet's label, or the next sheet after
+// the form feed), then a printer that failed while it was printed is asked
+// about at once (AbortFlag set on a give-up).
+PrintOutcome PrintSheetCommand();
+
 void PageView();
 // Clears the screen, loads the page and draws it.
 void ShowPage(std::int64_t page);

@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "core/opening.h"
 #include "core/page_view.h"
 #include "menus/main_menu.h"
 #include "platform/console.h"
@@ -67,14 +68,14 @@ void StartUp() {
   LastTextMode = kNoTextMode;
   FillLinesHint();
   LoadSettings();
-  BuildMarginText();
+  BuildMarginText();  // kept in step with LeftMargin, as the margin menu keeps it
   TakeStartFile();
 }
 
 void MainCycle() {
   for (;;) {
     if (MainMenu() == MenuChoice::kEndOfWork) EndOfWork();
-    OpenTextFile();
+    OpenTextToPrint();
     if (RunFlags.AbortFlag == 0) PageView();
     CloseTextFile();
   }

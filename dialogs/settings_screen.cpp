@@ -13,6 +13,7 @@
 #include "screen/screen.h"
 #include "screen/text_editor.h"
 #include "screen/window.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 
 namespace {
@@ -128,7 +129,7 @@ void DrawSettingsScreen() {
   PaintArea(37, 18, 2, 1, 12);
 
   PaintArea(32, 5 + PrintSettings.PrinterPort, 6, 1, 14);
-  PaintArea(32, PrintSettings.PrinterType == 0 ? 9 : 10, 13, 1, 14);
+  PaintArea(32, PrintSettings.PrinterType == setting::kEpsonPrinter ? 9 : 10, 13, 1, 14);
   WriteText(32, 12, 3, 1, std::string(" ") + static_cast<char>(PrintSettings.ControlChar), 14);
   PaintArea(32, PrintSettings.SnowCheck == 0 ? 15 : 16, 5, 1, 14);
 }

@@ -98,7 +98,7 @@ char ReadDeviceKey() {
     status418 = kForcedStatus418;
     const platform::BiosKey key = platform::ReadBiosKey();
     if (key.character == platform::kEnter) {
-      result = 'R';
+      result = kMenuEnter;
     } else if (!key.extended()) {
       // Either case: a terminal cannot tell Shift from Caps Lock, and the
       // help promises that case does not matter here.
@@ -113,11 +113,10 @@ char ReadDeviceKey() {
         if (PrintSettings.CurrentDevice == kFreeDevice) {
           ShowHelp(kHelpFreeDevice);
         } else {
-          result = 'H';
+          result = kMenuHelp;
         }
       } else {
-        const auto p = KeypadMap.find(static_cast<char>(scan));
-        if (p != std::string_view::npos && p != 4) result = static_cast<char>('1' + p);
+        result = KeypadMenuKey(scan);
       }
     }
   }
@@ -157,11 +156,11 @@ void DeviceRow() {
     PaintArea(DeviceColumn(device), kDeviceRow, 2, 1, kCursor);
     if (Screen.IsColour == 0) platform::SetCursor(DeviceColumn(device), kDeviceRow);
     const char key = ReadDeviceKey();
-    if (key == 'H') {
+    if (key == kMenuHelp) {
       ShowHelp(kHelpDeviceRow);
       continue;
     }
-    if (key == 'R' || key == '2') {
+    if (key == kMenuEnter || key == kMenuDown) {
       const std::string& drive = CurrentEntry().Drive;
       if (device == kFreeDevice && drive == "?:") continue;  // no letter typed yet
       PaintArea(kFirstDeviceColumn, kDeviceRow, 14, 1, kPlain);
@@ -170,9 +169,9 @@ void DeviceRow() {
       if (letter >= 'A' && letter <= 'Z' && CheckDrive(letter - 'A' + 1)) return;
       continue;
     }
-    if (key == '4') {
+    if (key == kMenuLeft) {
       PrintSettings.CurrentDevice = device == 1 ? kDeviceCount : device - 1;
-    } else if (key == '6') {
+    } else if (key == kMenuRight) {
       PrintSettings.CurrentDevice = device == kDeviceCount ? 1 : device + 1;
     }
     ShowChosenFileOfCurrentEntry();

@@ -17,9 +17,10 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/program_state.h"
-#include "printer/font_byte.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "setting_table/table.h"
+#include "setting_table/version.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 
@@ -73,7 +74,7 @@ constexpr std::array<ItemPlace, 10> kItems = {{
 // Rows 2..25 of the screen; row 1 stays blank. Row 22 carries the arrows
 // of codes 24..27.
 constexpr std::array<const char*, 24> kScreenRows = {
-    "        П Р О Г Р А М М А    П Е Ч А Т И   Т Е К С Т О В      Версия 2.0",
+    "        П Р О Г Р А М М А    П Е Ч А Т И   Т Е К С Т О В      Версия " VERSTAK_VERSION,
     "        ================================================",
     "                ┌─────────────┐    ┌──────────────────┐",
     "                │  Установки  ├────┤ Выбор устройства ├─> C:  A:  B:  ?:",
@@ -147,14 +148,14 @@ void DrawValues() {
   PaintArea(59 + 4 * (s.CurrentDevice - 1), 5, 2, 1, kChosen);
   WriteText(53, 8, 28, 2, CurrentEntry().ChosenFile, kChosen);
   PaintArea(54, 9 + s.Font, 9, 1, kChosen);
-  if (s.Font != 1) ShowStyleMark(kChosen);
+  if (s.Font != setting::kNoFont) ShowStyleMark(kChosen);
   WriteText(56, 16, 3, 1, IntervalText(s.LineInterval), kChosen);
   WriteText(56, 21, 3, 1, RightAligned(s.LeftMargin, 3), kChosen);
   ShowMarginWordEnding();
   PaintArea(62, 23 + s.PageNumbering, 8, 1, kChosen);
   ShowFirstPageNumber(s.PageNumbering == 2 ? kChosen : kPlain);
   WriteText(56, 18, 3, 1, RightAligned(s.LinesPerSheet, 3), kChosen);
-  if (s.Font == 1) {
+  if (s.Font == setting::kNoFont) {
     ShowNoFontDimming();
   } else {
     ShowLinesAdvice();
@@ -180,7 +181,6 @@ int ChooseFile(ScreenImageBuffer& menu_image) {
 
 void LeaveForPrinting() {
   ParkCursor();
-  DeriveMenuFontBytes();
   PopColours();
   ParkCursor();
 }
@@ -198,23 +198,24 @@ constexpr int kEndTheWork = -2;  // the menu is left to end the work
 // What a key does in an item: the item the cursor goes to, kStay, kLeave or
 // kEndTheWork.
 int ActOnKey(int item, char key, ScreenImageBuffer& menu_image) {
-  const bool no_font = PrintSettings.Font == 1;
-  const bool enter = key == '6' || key == 'R';  // Right and Enter act alike in items 3..9
+  const bool no_font = PrintSettings.Font == setting::kNoFont;
+  const bool enter =
+      key == kMenuRight || key == kMenuEnter;  // Right and Enter act alike in items 3..9
   switch (item) {
     case kPrint:
-      if (key == '2') return kEndOfWork;
-      if (key == '6') return kFont;
-      if (key == 'R') return kLeave;
+      if (key == kMenuDown) return kEndOfWork;
+      if (key == kMenuRight) return kFont;
+      if (key == kMenuEnter) return kLeave;
       return kStay;
     case kEndOfWork:
-      if (key == 'R') return kEndTheWork;
+      if (key == kMenuEnter) return kEndTheWork;
       if (!FileChosen()) return kFileChoice;
-      if (key == '8') return kPrint;
-      if (key == '6') return kFont;
+      if (key == kMenuUp) return kPrint;
+      if (key == kMenuRight) return kFont;
       return kStay;
     case kDeviceChoice:
-      if (key == '2') return AfterDeviceChoice();
-      if (key == '4') {
+      if (key == kMenuDown) return AfterDeviceChoice();
+      if (key == kMenuLeft) {
         SettingsScreen();
         return AfterDeviceChoice();
       }
@@ -224,50 +225,50 @@ int ActOnKey(int item, char key, ScreenImageBuffer& menu_image) {
       }
       return kStay;
     case kFileChoice:
-      if (key == '8') return kDeviceChoice;
-      if (key == '2') return kFont;
-      if (key == '4') return kPrint;
+      if (key == kMenuUp) return kDeviceChoice;
+      if (key == kMenuDown) return kFont;
+      if (key == kMenuLeft) return kPrint;
       if (enter) return ChooseFile(menu_image);
       return kStay;
     case kFont:
-      if (key == '8') return kFileChoice;
-      if (key == '2') return no_font ? kLinesPerSheet : kInterval;
-      if (key == '4') return kPrint;
+      if (key == kMenuUp) return kFileChoice;
+      if (key == kMenuDown) return no_font ? kLinesPerSheet : kInterval;
+      if (key == kMenuLeft) return kPrint;
       if (enter) {
         ChooseFont();
-        return PrintSettings.Font == 1 ? kLinesPerSheet : kInterval;
+        return PrintSettings.Font == setting::kNoFont ? kLinesPerSheet : kInterval;
       }
       return kStay;
     case kInterval:
-      if (key == '8') return kFont;
-      if (key == '2') return kLinesPerSheet;
-      if (key == '4') return kPrint;
+      if (key == kMenuUp) return kFont;
+      if (key == kMenuDown) return kLinesPerSheet;
+      if (key == kMenuLeft) return kPrint;
       if (enter) {
         EditInterval();
         return kLinesPerSheet;
       }
       return kStay;
     case kLinesPerSheet:
-      if (key == '8') return no_font ? kFont : kInterval;
-      if (key == '2') return kLeftMargin;
-      if (key == '4') return kPrint;
+      if (key == kMenuUp) return no_font ? kFont : kInterval;
+      if (key == kMenuDown) return kLeftMargin;
+      if (key == kMenuLeft) return kPrint;
       if (enter) {
         EditLinesPerSheet();
         return kLeftMargin;
       }
       return kStay;
     case kLeftMargin:
-      if (key == '8') return kLinesPerSheet;
-      if (key == '2') return kPageNumbering;
-      if (key == '4') return kPrint;
+      if (key == kMenuUp) return kLinesPerSheet;
+      if (key == kMenuDown) return kPageNumbering;
+      if (key == kMenuLeft) return kPrint;
       if (enter) {
         EditLeftMargin();
         return kPageNumbering;
       }
       return kStay;
     case kPageNumbering:
-      if (key == '8') return kLeftMargin;
-      if (key == '2' || key == '4') return kPrint;
+      if (key == kMenuUp) return kLeftMargin;
+      if (key == kMenuDown || key == kMenuLeft) return kPrint;
       if (enter) {
         ChooseNumbering(menu_image);
         return kPrint;
@@ -297,7 +298,7 @@ MenuChoice MainMenu() {
     int next = kStay;
     while (next == kStay) {
       const char key = ReadMenuKey();
-      if (key == 'H') {
+      if (key == kMenuHelp) {
         ShowHelp(place.help_topic);
         continue;
       }

@@ -117,17 +117,17 @@ void ChooseFont() {
     const char key = ReadMenuKey();
     std::int16_t& font = PrintSettings.Font;
     switch (key) {
-      case 'H':
+      case kMenuHelp:
         ShowHelp(kHelpFontBase + font);
         break;
-      case '8':
+      case kMenuUp:
         font = font <= 1 ? kFontCount : font - 1;
         break;
-      case '2':
+      case kMenuDown:
         font = font >= kFontCount ? 1 : font + 1;
         break;
-      case '6':
-      case 'R':
+      case kMenuRight:
+      case kMenuEnter:
         MarkChosenFont();
         if (font == kNoFont) {
           ShowNoFontDimming();
@@ -138,7 +138,7 @@ void ChooseFont() {
           ChooseStyle();
         }
         return;
-      case '4':
+      case kMenuLeft:
         if (font == kNoFont) {
           MarkChosenFont();
           ShowNoFontDimming();
@@ -164,22 +164,22 @@ void ChooseStyle() {
     MoveMonoCursor(StyleColumnX(), StyleRowY());
     const char key = ReadMenuKey();
     switch (key) {
-      case 'H':
+      case kMenuHelp:
         ShowHelp(kHelpStyle);
         continue;
-      case 'R':
+      case kMenuEnter:
         ShowStyleMark(kChosen);
         PaintArea(kIntervalX, kIntervalY, 3, 1, kChosen);
         PaintArea(kAdviceLabelX, kLinesY, kAdviceLabelWidth, 1, kPlain);
         return;
-      case '8':
+      case kMenuUp:
         --variant;
         break;
-      case '2':
+      case kMenuDown:
         ++variant;
         break;
-      case '4':
-      case '6':
+      case kMenuLeft:
+      case kMenuRight:
         // Both switch the weight column.
         variant = variant <= 4 ? variant + 4 : variant - 4;
         break;
@@ -239,17 +239,17 @@ void ChooseNumbering(ScreenImageBuffer& menu_image) {
     MoveMonoCursor(kNumberingX, 23 + numbering);
     const char key = ReadMenuKey();
     switch (key) {
-      case 'H':
+      case kMenuHelp:
         ShowHelp(kHelpNumberingBase + numbering);
         break;
-      case '8':
+      case kMenuUp:
         numbering = numbering <= 1 ? 2 : numbering - 1;
         break;
-      case '2':
+      case kMenuDown:
         numbering = numbering >= 2 ? 1 : numbering + 1;
         break;
-      case '4':
-      case 'R':
+      case kMenuLeft:
+      case kMenuEnter:
         PaintArea(kNumberingX, 23 + numbering, kNumberingWidth, 1, kChosen);
         PaintArea(kFirstNumberX, kFirstNumberY, kFirstNumberWidth, 1, kPlain);
         if (numbering == 2) FirstNumberBox(menu_image);

@@ -29,4 +29,9 @@ std::string Cp866ToUtf8(std::string_view text);
 // sources) in code page 866. Characters the code page lacks become '?'.
 std::string Utf8ToCp866(std::string_view text);
 
+// The text with control codes and bytes that are not UTF-8 as \xNN, so that
+// a message quoting a file or a program cannot steer the terminal it is shown
+// on.
+std::string EscapeControls(const std::string& text);
+
 }  // namespace platform

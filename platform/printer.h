@@ -74,6 +74,12 @@ std::string DescribePrinterTrouble(const PrinterTrouble& trouble);
 // failed sink opens, or starts its program, anew).
 void RetryPrinter(int printer);
 
+// How a port's printer takes codes 128..255 ([printers] LPTn.characters):
+// "pc866", as a printer whose character table is set to PC866 prints them
+// (every one a character); "factory", as an FX leaves the factory (128..159
+// and 255 control codes until ESC "6"). The virtual printer follows it.
+enum class PrinterCharacters { kPc866, kFactory };
+
 // Where a port's bytes go, as the machine's configuration says, to tell the
 // user. `where` is UTF-8 with the home folder as "~": the folder of the
 // virtual printer's sheets, the file, the device, or the command line.
@@ -86,5 +92,8 @@ PrinterDestination PrinterPortDestination(int printer);
 // The width of the printer's print line on the port, in inches (8 unless
 // the configuration names a wide carriage).
 double PrinterCarriageInches(int printer);
+// How the printer on the port takes codes 128..255 (PC866 unless the
+// configuration says "factory").
+PrinterCharacters PrinterCharactersOf(int printer);
 
 }  // namespace platform

@@ -58,9 +58,11 @@ inline constexpr std::size_t kRecognitionSample = std::size_t{64} << 10;
 //    sequence most of whose characters code page 866 can show (so that a
 //    short code page 866 text that happens to be valid UTF-8 keeps its
 //    meaning);
-//  - Windows-1251 or KOI8-R: when libuchardet says so and the text reads
-//    as words in that encoding and not as code page 866 (letters mixed with
-//    box drawing inside a word, box drawing whose strokes do not meet);
+//  - Windows-1251 or KOI8-R: when the text reads better as Russian in that
+//    encoding than in code page 866 and in the other one (a letter-pair
+//    model of Russian), and its words read as that encoding rather than as
+//    code page 866 (letters mixed with box drawing inside a word, box
+//    drawing whose strokes do not meet);
 //  - code page 866 otherwise, the program's own format.
 Encoding Recognise(std::span<const std::uint8_t> sample, bool whole_text);
 

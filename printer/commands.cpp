@@ -86,37 +86,46 @@ void ParseCommands(std::string& line) {
   auto at = [&line](std::size_t i) { return static_cast<unsigned char>(line[i]); };
 
   std::size_t p = 0;
+  // Counts the command of `count` characters at p and moves past it.
+  const auto applied = [&](std::size_t count) {
+    if (FontBytes.AppliedCommands++ == 0) {
+      FontBytes.FirstCommand = line.substr(p, count);
+      FontBytes.FirstCommandLine = line;
+    }
+    p += count;
+  };
+
   while (p < length) {
     if (control != ' ' && at(p) == control && p + 1 < length) {
       const std::size_t q = p + 1;
       const unsigned char c = at(q);
       if (const auto font = FontLetter(c)) {
         current = static_cast<FontByte>((current & ~kFontBits) | *font);
-        p = q + 1;
+        applied(2);
         continue;
       }
       if (const auto strike = WeightLetter(c)) {
         current = *strike ? static_cast<FontByte>(current | kDoubleStrikeBit)
                           : static_cast<FontByte>(current & ~kDoubleStrikeBit);
-        p = q + 1;
+        applied(2);
         continue;
       }
       if (c == '*') {
         current = FontBytes.MenuFontByte;
-        p = q + 1;
+        applied(2);
         continue;
       }
       if (q + 1 < length) {
         if (const auto size = SizePair(c, at(q + 1))) {
           current = static_cast<FontByte>((current & ~kSizeBits) | *size);
-          p = q + 2;
+          applied(3);
           continue;
         }
       }
       if (q + 2 < length && (at(q + 1) == '.' || at(q + 1) == ',') && c >= '1' && c <= '3' &&
           IsDigit(at(q + 2))) {
         FontBytes.InterlineExtra = IntervalExtra(10 * (c - '0') + (at(q + 2) - '0'), current);
-        p = q + 3;
+        applied(4);
         continue;
       }
       // No command: the control character is printed as text.

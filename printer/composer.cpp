@@ -14,6 +14,7 @@
 #include "printer/line_fill.h"
 #include "printer/printer_output.h"
 #include "printer/renderers.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 
 namespace {
@@ -183,7 +184,8 @@ void SendGraphicLine(std::string& line) {
 }
 
 bool OnTextPath(const ComposerState& st) {
-  return PrintSettings.PrinterType == 0 && st.FontMask == kMaskFast && !st.AnyDouble && !st.Mixed;
+  return PrintSettings.PrinterType == setting::kEpsonPrinter && st.FontMask == kMaskFast &&
+         !st.AnyDouble && !st.Mixed;
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 inline constexpr std::uint8_t kMaskFast = 1;
 inline constexpr std::uint8_t kMaskBeautiful = 2;
 inline constexpr std::uint8_t kMaskTallFont = 4;  // typewriter or handwritten (24 rows)
+// The beautiful font beside a 24-row one on the line.
+constexpr bool BesideTallFont(std::uint8_t font_mask) {
+  return (font_mask & (kMaskBeautiful | kMaskTallFont)) == (kMaskBeautiful | kMaskTallFont);
+}
 
 struct ComposerState {
   std::uint8_t DensityCommand = 'L';  // 'L' 120 dots per inch, 'Z' 240

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 
 namespace {
@@ -27,8 +28,9 @@ void DeriveMenuFontBytes() {
   // rather than as characters without a font, which no renderer draws.
   const int font = PrintSettings.Font;
   const int variant = PrintSettings.FontVariant;
-  const FontByte font_bits =
-      (font >= 1 && font <= 5) ? kFontBitsByMenuFont[font - 1] : kFastFontBit;
+  const FontByte font_bits = (font >= setting::kNoFont && font <= setting::kHandwrittenFont)
+                                 ? kFontBitsByMenuFont[font - setting::kNoFont]
+                                 : kFastFontBit;
   const FontByte variant_bits =
       (variant >= 1 && variant <= 8) ? kVariantBits[variant - 1] : kVariantBits[0];
   FontBytes.MenuFontByte = static_cast<FontByte>(font_bits | variant_bits);

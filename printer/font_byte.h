@@ -15,6 +15,15 @@ struct FontBytesState {
   FontByte RunningFontByte = 0;
   std::int16_t InterlineExtra = 0;
   std::array<FontByte, 256> CharAttributes{};  // 1-based: entry i for character i
+  // What ParseCommands applied since AppliedCommands was last cleared: how
+  // many commands, and the first of them (the control character and what
+  // follows it) with the line that held it, for a front end to tell.
+  std::uint64_t AppliedCommands = 0;
+  std::string FirstCommand;
+  std::string FirstCommandLine;
+  // The number of that line in its text, when the page printing knows it
+  // (0 otherwise: a sheet's number line).
+  std::int64_t FirstCommandLineNumber = 0;
 };
 extern FontBytesState FontBytes;
 

@@ -6,12 +6,12 @@
 #include "platform/printer.h"
 #include "printer/composer.h"
 #include "printer/emit_columns.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 
 namespace {
 
 constexpr std::size_t kPendingLineChars = 255;
-constexpr std::int16_t kFontNone = 1;
 constexpr int kDotsPerInch = 240;
 constexpr char kFormFeed = '\f';
 constexpr unsigned char kTab = 9;
@@ -56,7 +56,7 @@ PrintedWidths::PrintedWidths()
 
 int PrintedWidths::Measure(const std::string& margin, const std::string& line) {
   std::string pending = (margin + line).substr(0, kPendingLineChars);
-  if (PrintSettings.Font == kFontNone) return RawLineDots(pending);
+  if (PrintSettings.Font == setting::kNoFont) return RawLineDots(pending);
   // The commands are taken from the line exactly as printing takes them,
   // on a copy of the printer output's font state.
   const FontBytesState saved = FontBytes;

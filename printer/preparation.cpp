@@ -9,6 +9,7 @@
 #include "printer/composer.h"
 #include "printer/glyphs.h"
 #include "printer/printer_port.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
@@ -58,7 +59,8 @@ void DownloadFastFont() {
 void PreparePrinter() {
   WaitPrinterReady();
   if (GaveUp()) return;
-  if (PrintSettings.PrinterType != 0 || PrintSettings.Font == 1) return;
+  if (PrintSettings.PrinterType != setting::kEpsonPrinter || PrintSettings.Font == setting::kNoFont)
+    return;
   // A port number outside 0..2 names no device (it can only come from an
   // edited settings file); it fails like a device that cannot be opened.
   const int port = PrintSettings.PrinterPort;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "printer/printer_port.h"
+#include "platform/printer.h"
+#include "settings/print_settings.h"
 
 void ComposedBytes::Grow(std::size_t count) {
   storage_.resize(std::max({storage_.size() * 2, used_ + count, std::size_t{64 * 1024}}));
@@ -30,6 +31,14 @@ void SendOutputRepeated(std::uint8_t byte, std::size_t count) {
   } else {
     PrinterOutput.Composed.AppendRepeated(byte, count);
   }
+}
+
+void SendPrinterByte(std::uint8_t byte) {
+  platform::BiosPrintCharacter(PrintSettings.PrinterPort, byte);
+}
+
+void SendPrinterBytes(std::span<const std::uint8_t> bytes) {
+  platform::BiosPrintCharacters(PrintSettings.PrinterPort, bytes.data(), bytes.size());
 }
 
 void FlushPrinterOutput() {

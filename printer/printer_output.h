@@ -2,7 +2,8 @@
 //
 // Everything the composer, the renderers and the line fill send reaches the
 // printer through SendOutputByte. The bytes are gathered while a line is
-// composed and handed to the printer port at once by FlushPrinterOutput,
+// composed and handed to the BIOS print service of the port the settings
+// select (PrintSettings.PrinterPort) at once by FlushPrinterOutput,
 // which ComposeLine and AdvancePaper call before they return, so nothing
 // stays behind between two calls of the page printing. A byte sink, when
 // installed, gets every byte the moment it is sent instead; glyphs are read
@@ -83,8 +84,12 @@ void SendOutputBytes(std::span<const std::uint8_t> bytes);
 // The first `count` bytes of a cell of ComposedBytes::kCellRoom bytes.
 void SendOutputCell(const std::uint8_t* cell, std::size_t count);
 void SendOutputRepeated(std::uint8_t byte, std::size_t count);
-// Hands the gathered bytes to the printer port.
+// Hands the gathered bytes to the BIOS print service of the selected port.
 void FlushPrinterOutput();
+// Straight to the BIOS print service of the selected port, past the
+// gathered bytes.
+void SendPrinterByte(std::uint8_t byte);
+void SendPrinterBytes(std::span<const std::uint8_t> bytes);
 
 std::span<const std::uint8_t, kFontTablesSize> GlyphTables();
 // True while glyphs come from the program's own fonts, which never change.

@@ -1,28 +1,24 @@
 #include "printer/printer_port.h"
 
 #include <span>
+#include <string>
 
 #include "platform/printer.h"
-#include "printer/composer.h"
-#include "printer/font_byte.h"
-#include "printer/line_width.h"
+#include "platform/program_state.h"
 #include "printer/not_ready_box.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
+PrinterPortState PrinterPort;
+
 namespace {
 
-constexpr std::size_t kPendingLineChars = 255;
+const platform::StateReset kReset{[] { PrinterPort = PrinterPortState{}; }};
+
 // Not busy, selected; out of paper, I/O error and time-out clear.
 constexpr std::uint8_t kReadyMask = 0xB9;
 constexpr std::uint8_t kReadyStatus = 0x90;
-constexpr std::uint8_t kFormFeed = 12;
-constexpr std::int16_t kFontNone = 1;
-
-void AppendPending(const std::string& s) {
-  std::string& pending = PrinterPort.PendingLine;
-  if (pending.size() < kPendingLineChars) pending.append(s, 0, kPendingLineChars - pending.size());
-}
 
 void GiveUpPrinting() {
   RunFlags.AbortFlag = 1;
@@ -30,14 +26,6 @@ void GiveUpPrinting() {
 }
 
 }  // namespace
-
-void SendPrinterByte(std::uint8_t byte) {
-  platform::BiosPrintCharacter(PrintSettings.PrinterPort, byte);
-}
-
-void SendPrinterBytes(std::span<const std::uint8_t> bytes) {
-  platform::BiosPrintCharacters(PrintSettings.PrinterPort, bytes.data(), bytes.size());
-}
 
 bool PrinterReady() {
   return (platform::BiosPrinterStatus(PrintSettings.PrinterPort) & kReadyMask) == kReadyStatus;
@@ -80,30 +68,4 @@ void WriteDevice(const std::string& s) {
     }
   }
   NoteWhenReadyAgain();
-}
-
-void PrintString(const std::string& s) {
-  AppendPending(s);
-  std::string& pending = PrinterPort.PendingLine;
-  if (pending.size() == 1 && static_cast<std::uint8_t>(pending[0]) == kFormFeed) {
-    SendPrinterByte(kFormFeed);
-    pending.clear();
-  }
-}
-
-void PrintLine(const std::string& s) {
-  AppendPending(s);
-  std::string& pending = PrinterPort.PendingLine;
-  if (PrintSettings.Font == kFontNone) {
-    PrinterPort.LastLineDots = RawLineDots(pending);
-    pending += "\r\n";
-    SendPrinterBytes(
-        std::span(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size()));
-  } else {
-    ParseCommands(pending);
-    std::uint8_t pitch_size = PrinterPitchSize;
-    PrinterPort.LastLineDots = ComposedLineDots(pending, pitch_size);
-    ComposeLine(pending);
-  }
-  pending.clear();
 }

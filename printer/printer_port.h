@@ -1,5 +1,7 @@
-// The printer port: bytes through the BIOS, the status test, the not-ready
-// box, the DOS printer device, and the two calls the page view prints with.
+// The printer port: the status test, the not-ready box and the DOS printer
+// device. It sits above the composer: the lines (printer/print_line.h) and
+// their bytes (printer/printer_output.h) reach the BIOS without the port or
+// the screen.
 #pragma once
 
 #include <array>
@@ -9,22 +11,19 @@
 #include <string_view>
 
 #include "platform/dos.h"
+#include "printer/print_line.h"
+#include "printer/printer_output.h"
 
 struct PrinterPortState {
-  std::string PendingLine;
   platform::dos::Handle PrinterDevice = platform::dos::kNoHandle;
   // The last not-ready notice given without a screen, until the printer is
   // ready again.
   std::string NotReadyNotice;
-  // How wide the line PrintLine printed last came out, in 1/240 inch.
-  int LastLineDots = 0;
 };
 extern PrinterPortState PrinterPort;
 
 inline constexpr std::array<std::string_view, 3> DeviceNames = {"LPT1", "LPT2", "LPT3"};
 
-void SendPrinterByte(std::uint8_t byte);
-void SendPrinterBytes(std::span<const std::uint8_t> bytes);
 bool PrinterReady();
 void WaitPrinterReady();
 // True when the port's sink has failed (not merely a slow printer), or the
@@ -35,5 +34,3 @@ bool PrinterFailed();
 // as in WaitPrinterReady (they stay kept). A busy printer is left alone.
 void WaitWhilePrinterFailed();
 void WriteDevice(const std::string& s);
-void PrintString(const std::string& s);
-void PrintLine(const std::string& s);

@@ -63,7 +63,7 @@ void RenderBeautiful(std::uint8_t code, int pass) {
   const bool narrow = width == 14;
   const bool folded = width == 20;
   // Without a 24-row font only rows 16 and 17 (box strokes) go below pin 8.
-  const std::uint8_t third_mask = st.FontMask < 6 ? 0xC0 : 0xFF;
+  const std::uint8_t third_mask = BesideTallFont(st.FontMask) ? 0xFF : 0xC0;
   ColumnHistory history;
   std::uint8_t last_sent = 0;
   for (int i = 1; i <= 24; ++i) {
@@ -84,7 +84,7 @@ void RenderBeautiful(std::uint8_t code, int pass) {
   }
   // Gap columns: box strokes run on; a double-struck glyph repeats its
   // columns 20 to 22, then one blank column.
-  const std::uint8_t gap_third_mask = st.FontMask < 6 ? 0x0C : 0xFF;
+  const std::uint8_t gap_third_mask = BesideTallFont(st.FontMask) ? 0xFF : 0x0C;
   for (int g = 1; g <= cell->gap_columns; ++g) {
     std::uint8_t b = 0;
     if (IsBoxDrawing(code)) {

@@ -58,8 +58,8 @@ void RenderFast(std::uint8_t code, int pass) {
     previous = raw;
     // Baseline: row 6 onto the beautiful font's row 14 (one pin down), or
     // within 1/216 inch of the 24-row fonts' row 19 (three pins down).
-    if (st.FontMask == 3 || st.FontMask == 5 || st.FontMask == 7) {
-      const int shift = st.FontMask == 3 ? 1 : 3;
+    if ((st.FontMask & kMaskFast) != 0 && (st.FontMask & (kMaskBeautiful | kMaskTallFont)) != 0) {
+      const int shift = (st.FontMask & kMaskTallFont) != 0 ? 3 : 1;
       st.WorkColumn = {b, 0, 0};
       ShiftColumn(code, st.WorkColumn, 1, shift);
       if (pass <= 2) {

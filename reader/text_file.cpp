@@ -7,8 +7,6 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
-#include "printer/preparation.h"
-#include "printer/printer_port.h"
 #include "reader/text_reader.h"
 #include "screen/screen.h"
 #include "screen/window.h"
@@ -69,14 +67,12 @@ void ShowConversionWait() {
   platform::KeyPressed();
 }
 
-// The opening: printer preparation, the reader's parameters, the text opened
-// by `open`, its size taken and its first record read.
+// The opening: the reader's parameters, the text opened by `open`, its size
+// taken and its first record read.
 template <typename OpenFunction>
 void OpenText(const OpenFunction& open) {
   RunFlags.AbortFlag = 0;
-  PrinterPort.PendingLine.clear();
   DrawWindow(1, 1, 80, 25, 0, "");
-  PreparePrinter();  // a give-up there leaves AbortFlag at 1; the opening goes on
 
   TextReader.NumberingActive = PrintSettings.PageNumbering == 2;
   TextReader.LinesPerPage =

@@ -1,5 +1,6 @@
 // Opening and closing the text file to print (the reader and page index are
-// declared in text_reader.h).
+// declared in text_reader.h). The opening for printing, with the printer's
+// preparation before it, is core's OpenTextToPrint.
 #pragma once
 
 void OpenTextFile();

@@ -106,6 +106,18 @@ bool AtEndOfText() {
   return r.ReadOffset > r.LastBlockBytes || ByteAtPosition() == kEndOfFileMark;
 }
 
+// A control code that texts do not hold: not a tab, line end, form feed,
+// backspace (overstrike), escape (printer commands) or the end mark.
+bool IsControlOfNoText(std::uint8_t byte) {
+  constexpr std::uint8_t kBackspace = 8;
+  constexpr std::uint8_t kEscape = 27;
+  constexpr std::uint8_t kDelete = 127;
+  if (byte == kDelete) return true;
+  if (byte >= ' ') return false;
+  return byte != kTab && byte != kLineFeed && byte != kCarriageReturn && byte != kFormFeed &&
+         byte != kBackspace && byte != kEscape && byte != kEndOfFileMark;
+}
+
 bool IsLineEnd(std::uint8_t byte) {
   return byte == kCarriageReturn || byte == kLineFeed;
 }
@@ -242,7 +254,8 @@ BlockScan ScanBlock(int& lines) {
 
 // Skips the page that starts at the text position, counting lines by their
 // ends only (`lines` goes one up for each). False when the text ended inside
-// it.
+// it, or with its last line: the empty record after a text's last line end
+// opens no page of its own.
 bool SkipPageLines(int& lines) {
   TextReaderState& r = R();
   for (;;) {
@@ -257,14 +270,17 @@ bool SkipPageLines(int& lines) {
         continue;
       }
     }
-    if (AtEndOfText() || (r.ReadBlock >= r.LastBlock && ByteAtPosition() == 0)) {
+    // A zero byte is text, as it is for paging.
+    if (AtEndOfText()) {
       r.EndOfText = 1;
       return false;
     }
     if (IsLineEnd(ByteAtPosition())) {
       if (MoveOverLineEnd()) return false;
-      if (++lines > r.LinesPerPage) return true;
-      if (!AtEndOfText() && IsPageBreakChar(ByteAtPosition())) return true;
+      ++lines;
+      if (AtEndOfText()) return false;
+      if (lines > r.LinesPerPage) return true;
+      if (IsPageBreakChar(ByteAtPosition())) return true;
     } else if (MoveForward(1)) {
       return false;
     }
@@ -349,6 +365,32 @@ void StartReading(platform::dos::Handle file, std::uint64_t size) {
   ClearSlots(kPageLineSlots);
 }
 
+std::optional<NotTextSign> FindNotTextSign() {
+  TextReaderState& r = R();
+  std::array<std::uint8_t, kBlockBytes> block{};
+  std::uint64_t looked_at = 0;
+  std::uint64_t controls = 0;
+  while (looked_at < kTextSampleBytes) {
+    if (int error = platform::dos::Seek(r.TextFile, looked_at); error != 0)
+      platform::RunTimeError(error);
+    std::size_t got = 0;
+    const std::size_t wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(kBlockBytes, kTextSampleBytes - looked_at));
+    if (int error = platform::dos::Read(r.TextFile, std::span(block.data(), wanted), got);
+        error != 0)
+      platform::RunTimeError(error);
+    if (got == 0) break;
+    for (std::size_t i = 0; i < got; ++i) {
+      const std::uint8_t byte = block[i];
+      if (byte == 0) return NotTextSign{true, looked_at + i};
+      controls += IsControlOfNoText(byte) ? 1 : 0;
+    }
+    looked_at += got;
+  }
+  if (looked_at > 0 && controls * 2 > looked_at) return NotTextSign{};
+  return std::nullopt;
+}
+
 void ReadTextLine() {
   TextReaderState& r = R();
   r.LineStart = Position();
@@ -421,6 +463,10 @@ void LoadPage(std::int64_t page) {
     slots[i] = r.CurrentLine;
     r.SlotLineNumbers[static_cast<std::size_t>(i)] = r.LineStartNumber;
     r.LineCount += 1;
+    // A full page that the text ends with is the last: the empty record
+    // after the last line end does not open a page of its own (on a page
+    // with room it stays, as the blank line it is).
+    if (i == r.LinesPerPage && !r.EndOfText && AtEndOfText()) r.EndOfText = 1;
     if (r.EndOfText) {
       slots[i + 1] = BottomBorder();
       return;

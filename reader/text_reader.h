@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,3 +98,18 @@ void SkipToPage(std::int64_t target);
 
 // For OpenTextFile: the size taken, the buffers made, block 0 read.
 void StartReading(platform::dos::Handle file, std::uint64_t size);
+
+// The part of an open text looked at to tell a text from a file that is none
+// (a program, an image, an archive).
+inline constexpr std::uint64_t kTextSampleBytes = 64 * 1024;
+// What shows that the open text is no text: a zero byte in its first
+// kTextSampleBytes (at `zero_offset`, counted from 0), else control codes
+// other than those of texts (tab, line ends, form feed, backspace, escape,
+// the end mark) in more than half of them.
+struct NotTextSign {
+  bool zero_byte = false;
+  std::uint64_t zero_offset = 0;
+};
+// Looks at the start of the open text (in code page 866, as it is read);
+// the text position and the block held stay as they are.
+std::optional<NotTextSign> FindNotTextSign();

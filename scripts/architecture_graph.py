@@ -1,55 +1,42 @@
 #!/usr/bin/env python3
 """Draws the project's libraries and their links from CMake's own graph.
 
-usage: scripts/architecture_graph.py BUILD_DIR [--update FILE]
+usage: scripts/architecture_graph.py BUILD_DIR [--update FILE | --check FILE]
 
-Runs `cmake --graphviz` on the configured BUILD_DIR, keeps the project's
-static libraries (no imported targets, no programs, no system libraries),
-checks that their links have no cycle, and prints them from the top of the
-chain down, each with the libraries it links directly that it does not
-already reach through another (the transitive reduction). With --update the
-text replaces what stands between the lines "<!-- library graph -->" and
-"<!-- end of library graph -->" in FILE.
+Reads the targets CMake wrote when it configured BUILD_DIR
+(layering/targets.txt, by cmake/layering.cmake), keeps the project's
+libraries (no imported targets, no programs, no system libraries), checks
+that their links have no cycle, and prints them from the top of the chain
+down, each with the libraries it links directly that it does not already
+reach through another (the transitive reduction). With --update the text
+replaces what stands between the lines "<!-- library graph -->" and
+"<!-- end of library graph -->" in FILE; with --check it is compared with
+what stands there, and a difference fails.
 
-The exit status is 1 when the libraries form a cycle.
+The exit status is 1 when the libraries form a cycle or, with --check, when
+FILE does not show them as they are.
 """
 
 import os
-import re
-import subprocess
 import sys
-import tempfile
 
-NODE = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]*)", shape = (\w+) \];')
-EDGE = re.compile(r'^\s*"(node\d+)" -> "(node\d+)"')
+LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "OBJECT_LIBRARY"}
 BEGIN = "<!-- library graph -->"
 END = "<!-- end of library graph -->"
 
 
 def read_graph(build_dir):
-    with tempfile.TemporaryDirectory() as work:
-        dot = os.path.join(work, "deps.dot")
-        subprocess.run(["cmake", f"--graphviz={dot}", "."], cwd=build_dir, check=True,
-                       stdout=subprocess.DEVNULL)
-        with open(dot, encoding="utf-8") as stream:
-            text = stream.read()
-    names, shapes, links = {}, {}, {}
-    for line in text.splitlines():
-        if line.lstrip().startswith("legend"):
-            continue
-        node = NODE.match(line)
-        if node:
-            names[node.group(1)] = node.group(2)
-            shapes[node.group(1)] = node.group(3)
-            continue
-        edge = EDGE.match(line)
-        if edge:
-            links.setdefault(edge.group(1), set()).add(edge.group(2))
-    libraries = {n for n, shape in shapes.items()
-                 if shape == "octagon" and "::" not in names[n] and "/" not in names[n]}
-    graph = {names[n]: sorted({names[d] for d in links.get(n, ()) if d in libraries})
-             for n in libraries}
-    return graph
+    path = os.path.join(build_dir, "layering", "targets.txt")
+    kinds, links = {}, {}
+    with open(path, encoding="utf-8") as stream:
+        for line in stream:
+            fields = (line.rstrip("\n").split("\t") + [""] * 5)[:5]
+            if not fields[0]:
+                continue
+            kinds[fields[0]] = fields[1]
+            links[fields[0]] = [d for d in fields[3].split(";") if d]
+    libraries = {n for n, kind in kinds.items() if kind in LIBRARY_TYPES}
+    return {n: sorted(d for d in links[n] if d in libraries) for n in libraries}
 
 
 def find_cycle(graph):
@@ -121,14 +108,21 @@ def main():
         print("the libraries form a cycle: " + " -> ".join(cycle), file=sys.stderr)
         return 1
     text = describe(graph)
-    if len(args) == 3 and args[1] == "--update":
+    if len(args) == 3 and args[1] in ("--update", "--check"):
         with open(args[2], encoding="utf-8") as stream:
             document = stream.read()
         start = document.index(BEGIN) + len(BEGIN)
         end = document.index(END)
-        document = document[:start] + "\n```\n" + text + "\n```\n" + document[end:]
-        with open(args[2], "w", encoding="utf-8") as stream:
-            stream.write(document)
+        updated = document[:start] + "\n```\n" + text + "\n```\n" + document[end:]
+        if args[1] == "--check":
+            if updated != document:
+                print(f"{args[2]} does not show the libraries as they are; they are:\n{text}\n"
+                      f"(scripts/architecture_graph.py BUILD_DIR --update {args[2]})",
+                      file=sys.stderr)
+                return 1
+        else:
+            with open(args[2], "w", encoding="utf-8") as stream:
+                stream.write(updated)
     else:
         print(text)
     print(f"{len(graph)} libraries, no cycle", file=sys.stderr)

@@ -6,8 +6,10 @@ usage: check_layering.py SOURCE_DIR TARGETS_FILE
 
 TARGETS_FILE is written by cmake/layering.cmake at configure time: one line
 per target with its type, folder, linked project targets and sources. The
-libraries' link graph is the chain; a header "F/x.h" belongs to the target
-whose folder is the longest that holds it. A file of target T may include a
+libraries' link graph is the chain; a header "F/x.h" belongs to the library
+that lists it among its sources, else to the target whose folder is the
+longest that holds it (several layers of one folder, such as the machine's
+interface in platform/, list their headers). A file of target T may include a
 library's header only when T is that library or links it, directly or
 through the libraries it links. A folder that includes a folder above it in
 the chain is therefore reported, and so is a test that includes what it does
@@ -64,7 +66,12 @@ def is_under(path, folder):
 
 
 def owners_of(path, targets):
-    """The targets of the longest target folder holding the file."""
+    """The libraries listing the file, else the targets of the longest target
+    folder holding it."""
+    listing = {name for name, target in targets.items()
+               if target["type"] in LIBRARY_TYPES and path in target["sources"]}
+    if listing:
+        return listing
     directory = os.path.dirname(path)
     best = None
     for target in targets.values():

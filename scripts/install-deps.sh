@@ -6,7 +6,7 @@
 # Usage: install-deps.sh [--run]
 #   --run   only what building and running the program need (./run.sh)
 set -euo pipefail
-run_packages=(cmake make g++ pkg-config libncurses-dev libpng-dev zlib1g-dev libfreetype-dev libuchardet-dev libcups2-dev libcairo2-dev)
+run_packages=(cmake make g++ pkg-config libncurses-dev libpng-dev zlib1g-dev libfreetype-dev libcups2-dev libcairo2-dev)
 test_packages=(clang libgtest-dev libgmock-dev libbenchmark-dev python3 tmux locales cups cups-client libpoppler-cpp-dev)
 packages=("${run_packages[@]}")
 case "${1:-}" in

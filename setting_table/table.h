@@ -208,11 +208,63 @@ inline constexpr Setting kAdapter{
     .label = "Screen adapter",
 };
 
+// A file that is no text (a program, an image): refused, or printed all the
+// same.
+inline constexpr std::array<Choice, 2> kBinaryChoices = {{
+    {"no-binary", 0, "Refused"},
+    {"binary", 1, "Printed"},
+}};
+inline constexpr Setting kBinary{
+    .name = "binary",
+    .kind = Kind::kChoice,
+    .choices = kBinaryChoices,
+    .fallback = 0,
+    .label = "Files that are no text",
+    .help =
+        "print a file that is no text (a NUL byte or mostly control\n"
+        "                           codes in its first 64 KiB) instead of refusing it",
+    .choice_flags = true,
+    .usage = "--binary, --no-binary",
+};
+
+// The print service's jobs come from applications that know nothing of
+// embedded commands: off, a job's text is printed as it is; on, the
+// program's control character (the backslash) starts a command.
+inline constexpr std::array<Choice, 2> kCommandsChoices = {{
+    {"off", 0, "Off (the text printed as it is)"},
+    {"on", 1, "On (a backslash and a letter change the font)"},
+}};
+inline constexpr Setting kCommands{
+    .name = "commands",
+    .kind = Kind::kChoice,
+    .choices = kCommandsChoices,
+    .fallback = 0,
+    .label = "Embedded commands",
+    .ppd = "VerstakCommands",
+};
+
+// How a port's printer takes codes 128..255 (the machine configuration's
+// [printers] LPTn.characters): as a printer whose character table is set to
+// PC866, or as an FX leaves the factory (128..159 control codes until
+// ESC "6").
+enum PrinterCharactersCode : int { kPc866Characters = 0, kFactoryCharacters = 1 };
+inline constexpr std::array<Choice, 2> kPrinterCharactersChoices = {{
+    {"pc866", kPc866Characters, "Character table PC866"},
+    {"factory", kFactoryCharacters, "As the FX leaves the factory"},
+}};
+inline constexpr Setting kPrinterCharacters{
+    .name = "characters",
+    .kind = Kind::kChoice,
+    .choices = kPrinterCharactersChoices,
+    .fallback = kPc866Characters,
+    .label = "Codes 128 to 255",
+};
+
 // The settings verstak-print and the print service take, in the order of
 // --help and of the PPD.
-inline constexpr std::array<const Setting*, 10> kPrintSettings = {
-    &kFont,   &kSize,        &kStrike,      &kInterval, &kLines,
-    &kMargin, &kFirstNumber, &kPrinterType, &kEncoding, &kPort,
+inline constexpr std::array<const Setting*, 12> kPrintSettings = {
+    &kFont,        &kSize,        &kStrike,   &kInterval, &kLines,  &kMargin,
+    &kFirstNumber, &kPrinterType, &kEncoding, &kPort,     &kBinary, &kCommands,
 };
 
 }  // namespace setting

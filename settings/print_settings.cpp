@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "platform/program.h"
 #include "platform/program_state.h"
+#include "setting_table/table.h"
 #include "settings/six_byte_real.h"
 
 PrintSettingsState PrintSettings;
@@ -139,8 +140,10 @@ void FillLinesHint() {
 }
 
 int LinesAdviceFor(std::int16_t font, double interval) {
-  if (font < 2 || font > 5 || !std::isfinite(interval)) return 0;
-  const std::size_t row = font <= 3 ? 0 : 1;
+  if (font < setting::kFastFont || font > setting::kHandwrittenFont || !std::isfinite(interval))
+    return 0;
+  // The 9- and 16-dot fonts, then the 24-dot ones.
+  const std::size_t row = font <= setting::kBeautifulFont ? 0 : 1;
   const auto& hints = PrintSettings.LinesHint[row];
   const double index =
       std::clamp(RoundHalfUp(10.0 * interval - 9.0), 0.0, static_cast<double>(hints.size() - 1));

@@ -39,7 +39,7 @@
 #include "printer/composer.h"
 #include "printer/font_byte.h"
 #include "printer/preparation.h"
-#include "printer/printer_port.h"
+#include "printer/print_line.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 #include "vprinter/fx_interpreter.h"
@@ -123,8 +123,7 @@ int Print(const std::string& font_name, const std::string& size_name, const std:
   PrintSettings.PrinterType = graphic ? 1 : 0;  // Epson FX: the fast font downloaded
   PrintSettings.Font = static_cast<std::int16_t>(font);
   PrintSettings.FontVariant = static_cast<std::int16_t>(4 * (double_strike ? 1 : 0) + size->menu_size);
-  BuildMarginText();
-  DeriveMenuFontBytes();
+  DerivePrintParameters();
   PreparePrinter();
   if (RunFlags.AbortFlag != 0) return Fail("the printer could not be prepared");
 

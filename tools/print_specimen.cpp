@@ -14,7 +14,7 @@
 #include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
-#include "printer/printer_port.h"
+#include "printer/print_line.h"
 #include "settings/print_settings.h"
 
 namespace {

@@ -124,7 +124,8 @@ void FxInterpreter::TakeByte(std::uint8_t byte) {
     case Parse::kText:
       if (byte < 32 || byte == 127) {
         Control(byte);
-      } else if (!upper_controls_printable_ && ((byte >= 128 && byte < 160) || byte == 255)) {
+      } else if (options_.upper_codes == UpperCodes::kFactory && !upper_controls_printable_ &&
+                 ((byte >= 128 && byte < 160) || byte == 255)) {
         Control(byte & 0x7F);
       } else {
         PrintCharacter(byte);

@@ -21,6 +21,17 @@
 
 namespace vprinter {
 
+// How the printer takes codes 128..255.
+enum class UpperCodes {
+  // As a printer whose character table is set to PC866 (code page 866)
+  // prints them: every one is a character, whatever ESC "6" and ESC "7" say.
+  kPc866Table,
+  // As an FX leaves the factory: 128..159 and 255 act as the control codes
+  // 0..31 and 127 until ESC "6" makes them printable (and after ESC "7",
+  // ESC "@").
+  kFactory,
+};
+
 struct PrinterOptions {
   // Print the dots the head could not fire in neighbouring columns (they are
   // counted either way, as a real head would leave them out).
@@ -28,6 +39,7 @@ struct PrinterOptions {
   // The print line of the carriage, in 1/240 inch (8 inches; 13.6 for a wide
   // carriage); the sheet is half an inch wider.
   int carriage_dots = kCarriageWidthDots;
+  UpperCodes upper_codes = UpperCodes::kPc866Table;
 };
 
 struct JobStats {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cmath>
 
-#include "platform/config/host_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/printer.h"
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"

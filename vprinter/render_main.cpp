@@ -28,6 +28,10 @@ constexpr char kUsage[] =
     "  --dpi-scale F        image scale, 1 = 240 pixels per inch (0.25 to 4)\n"
     "  --carriage INCHES    the printer's print line, 8 (default) to 13.6 inches;\n"
     "                       the sheet is half an inch wider\n"
+    "  --characters pc866|factory\n"
+    "                       codes 128..255 as a printer with its character table\n"
+    "                       set to PC866 prints them (default), or as an FX leaves\n"
+    "                       the factory (128..159 control codes until ESC \"6\")\n"
     "  --print-neighbours   print the dots a real head leaves out in neighbouring\n"
     "                       columns (they are counted either way)\n"
     "  --name NAME          file names NAME-001.png ... (default: the stream's name)\n"
@@ -54,10 +58,16 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--print-neighbours") {
       options.print_neighbours = true;
-    } else if (arg == "--dpi-scale" || arg == "--name" || arg == "--carriage" || arg == "--pdf") {
+    } else if (arg == "--dpi-scale" || arg == "--name" || arg == "--carriage" || arg == "--pdf" ||
+               arg == "--characters") {
       if (i + 1 >= argc) return Fail(arg + " needs a value");
       const std::string value = argv[++i];
-      if (arg == "--pdf") {
+      if (arg == "--characters") {
+        if (value != "pc866" && value != "factory")
+          return Fail("--characters takes pc866 or factory, not \"" + value + "\"");
+        options.upper_codes =
+            value == "factory" ? vprinter::UpperCodes::kFactory : vprinter::UpperCodes::kPc866Table;
+      } else if (arg == "--pdf") {
         if (value.empty()) return Fail("--pdf takes the PDF file to write");
         pdf_path = value;
       } else if (arg == "--carriage") {

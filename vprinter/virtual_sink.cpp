@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/config/host_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/printer.h"
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"
@@ -31,11 +31,16 @@ std::string TimeStamp() {
   return text;
 }
 
-// The printer on the port: its carriage as the machine's configuration says.
+// The printer on the port: its carriage and character table as the machine's
+// configuration says.
 PrinterOptions OptionsOf(int printer) {
   PrinterOptions options;
   options.carriage_dots =
       static_cast<int>(std::lround(platform::PrinterCarriageInches(printer) * kDotsPerInchX));
+  options.upper_codes =
+      platform::PrinterCharactersOf(printer) == platform::PrinterCharacters::kFactory
+          ? UpperCodes::kFactory
+          : UpperCodes::kPc866Table;
   return options;
 }
 

@@ -7,9 +7,9 @@
 
 #include <new>
 
-#include "platform/config/host_paths.h"
 #include "platform/config/machine_state.h"
 #include "platform/dos/dos_state.h"
+#include "platform/host/host_paths.h"
 #include "platform/ports/port_state.h"
 #include "platform/program.h"
 
@@ -74,11 +74,12 @@ void EnterStartDirectory(const MachineConfig& config) {
 
 }  // namespace
 
-void IgnoreBrokenPipes() {
+void IgnoreWriteSignals() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 void ResetMachine() {
@@ -88,7 +89,7 @@ void ResetMachine() {
 }
 
 bool BootMachine(const MachineConfig& config, std::string& error) {
-  IgnoreBrokenPipes();
+  IgnoreWriteSignals();
   ResetMachine();
   for (const auto& drive : config.drives) MountDrive(drive);
   EnterStartDirectory(config);
@@ -98,6 +99,7 @@ bool BootMachine(const MachineConfig& config, std::string& error) {
     MachineData.printer_specs[static_cast<std::size_t>(printer)] = config.printer_specs[printer];
     MachineData.carriage_inches[static_cast<std::size_t>(printer)] =
         config.carriage_inches[printer];
+    MachineData.characters[static_cast<std::size_t>(printer)] = config.characters[printer];
   }
   for (int printer = 0; printer < 3; ++printer) {
     auto sink = MakeSink(config.printer_specs[printer], printer, error);

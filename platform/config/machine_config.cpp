@@ -3,14 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/config/host_paths.h"
 #include "platform/cp866.h"
+#include "platform/host/host_paths.h"
 #include "platform/machine.h"
 #include "platform/ports/sinks.h"
 #include "setting_table/port_spec.h"
@@ -88,33 +89,13 @@ int FolderError(const std::string& path) {
 
 }  // namespace
 
-std::string EscapeControls(const std::string& text) {
-  std::string shown;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    const auto ch = DecodeUtf8(text, pos);
-    // Control codes, C1 controls and bytes that are not UTF-8 could steer a
-    // terminal; they are shown as \xNN.
-    if (!ch || *ch < 0x20 || *ch == 0x7F || (*ch >= 0x80 && *ch < 0xA0)) {
-      for (std::size_t i = start; i < pos; ++i) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
-        shown += hex;
-      }
-    } else {
-      shown.append(text, start, pos - start);
-    }
-  }
-  return shown;
-}
-
 bool ParseMachineConfig(const std::string& text, const std::string& file_name,
                         MachineConfig& config, std::string& error) {
   config = MachineConfig{};  // the built-in printers until the file names others
   std::vector<DriveMapping> drives;
   bool printer_given[3] = {false, false, false};
   bool carriage_given[3] = {false, false, false};
+  bool characters_given[3] = {false, false, false};
   std::string section;
   int line_number = 0;
   std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
@@ -178,12 +159,29 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
     } else if (section == "printers") {
       const std::string name = Lower(key);
       const std::string port = name.substr(0, 4);
-      const bool carriage = name.size() > 4;
+      const std::string part = Trim(name.substr(std::min<std::size_t>(4, name.size())));
+      const bool carriage = part == ".carriage";
+      const bool characters = part == ".characters";
       if ((port != "lpt1" && port != "lpt2" && port != "lpt3") ||
-          (carriage && Trim(name.substr(4)) != ".carriage")) {
-        return fail("unknown printer setting \"" + key + "\" (LPT1, LPT2, LPT3 or LPTn.carriage)");
+          (!part.empty() && !carriage && !characters)) {
+        return fail("unknown printer setting \"" + key +
+                    "\" (LPT1, LPT2, LPT3, LPTn.carriage or LPTn.characters)");
       }
       const int printer = port[3] - '1';
+      if (characters) {
+        if (characters_given[printer]) return fail(key + " is given twice");
+        characters_given[printer] = true;
+        long long code = 0;
+        std::string ignored;
+        if (!setting::Parse(setting::kPrinterCharacters, value, code, ignored)) {
+          return fail(key + ": \"" + value + "\" is not " +
+                      setting::ChoicesText(setting::kPrinterCharacters));
+        }
+        config.characters[printer] = code == setting::kFactoryCharacters
+                                         ? PrinterCharacters::kFactory
+                                         : PrinterCharacters::kPc866;
+        continue;
+      }
       if (carriage) {
         if (carriage_given[printer]) return fail(key + " is given twice");
         carriage_given[printer] = true;

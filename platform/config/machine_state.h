@@ -1,5 +1,5 @@
-// The state of the machine itself: the program's path and how its last run
-// ended.
+// The state of the machine itself: the program's path, how its last run
+// ended and what the configuration says of the printer ports.
 #pragma once
 
 #include <array>
@@ -23,7 +23,8 @@ struct MachineState {
   std::array<std::string, 3> printer_specs;
   std::array<double, 3> carriage_inches = {kNarrowCarriageInches, kNarrowCarriageInches,
                                            kNarrowCarriageInches};
-  std::optional<StartFile> start_file;
+  std::array<PrinterCharacters, 3> characters = {
+      PrinterCharacters::kPc866, PrinterCharacters::kPc866, PrinterCharacters::kPc866};
 };
 extern MachineState MachineData;
 

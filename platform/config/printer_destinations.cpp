@@ -1,7 +1,7 @@
 // What the machine's configuration says of each printer port, for the
 // program to tell the user.
-#include "platform/config/host_paths.h"
 #include "platform/config/machine_state.h"
+#include "platform/host/host_paths.h"
 #include "platform/printer.h"
 
 namespace platform {
@@ -20,6 +20,11 @@ PrinterDestination PrinterPortDestination(int printer) {
 double PrinterCarriageInches(int printer) {
   if (printer < 0 || printer > 2) return MachineState{}.carriage_inches[0];
   return MachineData.carriage_inches[static_cast<std::size_t>(printer)];
+}
+
+PrinterCharacters PrinterCharactersOf(int printer) {
+  if (printer < 0 || printer > 2) return MachineState{}.characters[0];
+  return MachineData.characters[static_cast<std::size_t>(printer)];
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// The running program: its environment block and its exits.
+// The running program: its environment block.
 #include "platform/program.h"
 
 #include "platform/config/machine_state.h"
@@ -32,18 +32,6 @@ std::span<const std::uint8_t> EnvironmentBlock() {
     block.push_back(0);
   }
   return block;
-}
-
-const std::optional<StartFile>& NamedStartFile() {
-  return MachineData.start_file;
-}
-
-void Exit(int code) {
-  throw ProgramExit{code, false};
-}
-
-void RunTimeError(int code) {
-  throw ProgramExit{code, true};
 }
 
 }  // namespace platform

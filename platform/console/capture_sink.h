@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/printer_ports.h"
 
 namespace platform::console {
 

@@ -6,7 +6,19 @@
 
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/host/signals.h"
+#include "setting_table/table.h"
+
+namespace platform {
+
+// The screen adapter the machine reports: kAuto asks the terminal.
+enum class Adapter {
+  kAuto = setting::kAutoAdapter,
+  kColour = setting::kColourAdapter,
+  kMono = setting::kMonoAdapter,
+};
+
+}  // namespace platform
 
 namespace platform::console {
 
@@ -22,23 +34,6 @@ bool StartTerminalConsole(Adapter adapter, std::string& error);
 // mode, visible cursor, the shell's screen). Safe to call when the console is
 // not running, and more than once.
 void StopTerminalConsole();
-
-// SIGTERM, SIGHUP and SIGINT (and a terminal that has gone away) end the
-// program through its normal way out: the handler only notes the signal, and
-// the next key wait, key test or delay ends the run with Exit(128 + signal).
-// The entry point then stops the console, finishes the printer ports as after
-// any run, and ends the process by the same signal (PendingSignal says
-// which). A second such signal before that ends the process at once, as a
-// crash does.
-int PendingSignal();
-
-// Work to do when the process must end inside a signal handler (a crash:
-// SIGSEGV, SIGABRT, SIGBUS, SIGFPE, or a second termination signal): the
-// hooks run after the terminal has been restored, in the order they were
-// added, and the process then ends by the same signal. Hooks run once at
-// most; they are not run by StopTerminalConsole. At most eight hooks.
-using ShutdownHook = void (*)();
-void AddShutdownHook(ShutdownHook hook);
 
 // A console without a screen, for the programs that print from a shell or a
 // print service. Video memory is kept but never shown; no key is ever

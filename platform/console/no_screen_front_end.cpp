@@ -10,8 +10,8 @@
 
 #include "platform/console/console_state.h"
 #include "platform/console/front_end.h"
-#include "platform/console/signals.h"
-#include "platform/machine.h"
+#include "platform/host/signals.h"
+#include "platform/printer_ports.h"
 
 namespace platform::console {
 namespace {
@@ -44,7 +44,7 @@ class NoScreenFrontEnd : public FrontEnd {
     if (!running_) return;
     running_ = false;
     if (Console.front_end == this) InstallFrontEnd(nullptr);
-    RemoveSignalHandlers();
+    ReleaseDevice();  // the handlers stay while the printer ports finish
   }
 
   void Refresh() override {}

@@ -19,12 +19,11 @@
 
 #include "platform/console/console_state.h"
 #include "platform/console/front_end.h"
-#include "platform/console/signals.h"
 #include "platform/console/terminal_colours.h"
 #include "platform/console/terminal_keys.h"
 #include "platform/cp866.h"
-#include "platform/machine.h"
-#include "platform/program.h"
+#include "platform/host/signals.h"
+#include "platform/printer_ports.h"
 
 namespace platform::console {
 namespace {
@@ -164,6 +163,20 @@ bool TerminalFrontEnd::Start(Adapter adapter, std::string& error) {
     return false;
   }
   set_term(screen_);
+  // A terminal without cursor addressing (TERM=dumb) would get a screen
+  // nobody can use: it is refused as an unknown one is.
+  const char* cursor_address = tigetstr(const_cast<char*>("cup"));
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
+    RemoveSignalHandlers();
+    const char* term = std::getenv("TERM");
+    error = std::string("the terminal cannot move its cursor (TERM=") + (term ? term : "") +
+            "): the screen needs one that can";
+    return false;
+  }
   restore_length = 0;
   AppendCapability("sgr0");
   AppendCapability("cnorm");
@@ -203,7 +216,9 @@ void TerminalFrontEnd::Stop() {
   screen_ = nullptr;
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
   terminal_taken = 0;
-  RemoveSignalHandlers();
+  // The handlers stay: a signal while the printer ports finish ends their
+  // wait, and what they hold is kept.
+  ReleaseDevice();
 }
 
 void TerminalFrontEnd::InitColours() {

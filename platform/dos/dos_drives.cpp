@@ -3,11 +3,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "platform/config/host_paths.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_state.h"
-#include "platform/machine.h"
+#include "platform/drives.h"
+#include "platform/host/host_paths.h"
 
 namespace platform::dos {
 namespace {

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/console/front_end.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_state.h"
+#include "platform/host/signals.h"
 #include "platform/ports/port_state.h"
 
 namespace platform::dos {

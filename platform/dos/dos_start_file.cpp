@@ -5,9 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/config/machine_state.h"
 #include "platform/dos/dos_state.h"
-#include "platform/machine.h"
+#include "platform/drives.h"
 
 namespace platform {
 
@@ -31,8 +30,12 @@ bool ChooseStartFile(const std::string& host_path, std::string& error) {
   components.pop_back();
   dos::DriveOf(letter)->current = std::move(components);
   dos::SelectDrive(letter);
-  MachineData.start_file = StartFile{letter, file.shown};
+  dos::DosData.start_file = StartFile{letter, file.shown};
   return true;
+}
+
+const std::optional<StartFile>& NamedStartFile() {
+  return dos::DosData.start_file;
 }
 
 }  // namespace platform

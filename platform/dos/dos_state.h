@@ -11,6 +11,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos/host_names.h"
+#include "platform/drives.h"
 #include "platform/text_encoding.h"
 
 namespace platform::dos {
@@ -76,6 +77,7 @@ struct DosState {
   // The encoding of text files: recognised when empty.
   std::optional<text::Encoding> text_encoding;
   std::vector<ConvertedText> converted_texts;  // one entry per host file
+  std::optional<StartFile> start_file;         // the file the program was started with
 };
 extern DosState DosData;
 

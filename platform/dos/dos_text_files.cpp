@@ -15,7 +15,7 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/dos/dos_state.h"
-#include "platform/machine.h"
+#include "platform/drives.h"
 #include "platform/text_encoding.h"
 
 namespace platform::dos {

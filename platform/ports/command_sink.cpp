@@ -13,6 +13,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/cp866.h"
+#include "platform/host/signals.h"
 #include "platform/ports/sinks.h"
 
 extern char** environ;
@@ -160,17 +162,32 @@ class CommandSink : public PrinterSink {
   }
 
   // The end of the program waits a bounded time for the last job, says so
-  // when it has to wait, and keeps what the program did not confirm.
+  // when it has to wait, and keeps what the program did not confirm. A
+  // termination signal ends the wait (or skips it): the program is stopped
+  // as after a wait in vain, and its whole job is kept.
   void Finish() override {
     EndJob();
     WaitForExit(kLongestWait_ms);
-    if (child_ > 0) {
+    if (child_ > 0 && console::PendingSignal() == 0) {
       std::fprintf(stderr, "%s: waiting up to %d s for %s to end its job\n", name_.c_str(),
                    kEndOfJobWait_ms / 1000, words_[0].c_str());
       std::fflush(stderr);
       WaitForExit(kEndOfJobWait_ms);
     }
     if (child_ > 0) StopProgram();
+  }
+
+  // The crash path: the program goes before it sees the end of its input
+  // (which would print a job cut short), and the whole unconfirmed job is
+  // kept, not only what still waits in the port.
+  HeldBytes HeldNow() override {
+    if (child_ > 0) ::kill(child_, SIGKILL);
+    HeldBytes held;
+    held.data[0] = given_back_.data();
+    held.size[0] = given_back_.size();
+    held.data[1] = job_.data();
+    held.size[1] = job_.size();
+    return held;
   }
 
   std::string Summary() override {
@@ -215,7 +232,7 @@ class CommandSink : public PrinterSink {
     // whatever this process ignores or blocks.
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (const int signal_number : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP})
+    for (const int signal_number : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP})
       sigaddset(&defaults, signal_number);
     sigset_t no_signals;
     sigemptyset(&no_signals);
@@ -257,11 +274,13 @@ class CommandSink : public PrinterSink {
     ending_ = true;
   }
 
+  // Waits up to wait_ms for the program to end; a termination signal ends
+  // the wait.
   void WaitForExit(int wait_ms) {
     const std::int64_t deadline = MonotonicNow_ms() + wait_ms;
     for (;;) {
       Reap();
-      if (child_ < 0 || MonotonicNow_ms() >= deadline) return;
+      if (child_ < 0 || MonotonicNow_ms() >= deadline || console::PendingSignal() != 0) return;
       Pause_ms(5);
     }
   }

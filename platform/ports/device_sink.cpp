@@ -11,7 +11,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/config/host_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/ports/sinks.h"
 
 namespace platform::ports {

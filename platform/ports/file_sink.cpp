@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/config/host_paths.h"
+#include "platform/host/host_paths.h"
 #include "platform/ports/sinks.h"
 
 namespace platform::ports {

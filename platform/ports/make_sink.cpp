@@ -1,8 +1,8 @@
 #include <functional>
 
-#include "platform/config/host_paths.h"
-#include "platform/machine.h"
+#include "platform/host/host_paths.h"
 #include "platform/ports/sinks.h"
+#include "platform/printer_ports.h"
 
 namespace platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/printer_ports.h"
 
 namespace platform::ports {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/config/host_paths.h"
-#include "platform/console/front_end.h"
+#include "platform/host/host_paths.h"
+#include "platform/host/signals.h"
 #include "platform/ports/port_state.h"
 #include "platform/printer.h"
 
@@ -75,11 +75,12 @@ void Deliver(Port& port) {
 }
 
 // Waits, up to wait_ms in all, while more than `limit` bytes are pending and
-// the sink can be waited for.
+// the sink can be waited for. A termination signal ends the wait: the run is
+// to end, and what the printer has not taken is kept.
 void DeliverWaiting(Port& port, std::size_t limit, int wait_ms) {
   Deliver(port);
   const std::int64_t deadline = Now_ms() + wait_ms;
-  while (PendingCount(port) > limit && !port.failed) {
+  while (PendingCount(port) > limit && !port.failed && console::PendingSignal() == 0) {
     const std::int64_t left_ms = deadline - Now_ms();
     if (left_ms <= 0) break;
     if (!port.sink->WaitReady(static_cast<int>(std::min<std::int64_t>(left_ms, 250)))) break;
@@ -176,12 +177,25 @@ void FixCrashPath(int printer, Port& port) {
     std::memcpy(port.crash_path.data(), path.data(), path.size());
 }
 
+bool WriteAllNow(int fd, const std::uint8_t* bytes, std::size_t count) {
+  std::size_t written = 0;
+  while (written < count) {
+    const ssize_t put = ::write(fd, bytes + written, count - written);
+    if (put <= 0) return false;
+    written += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
 // Async-signal-safe: mkdir(2) for each folder of the path, open(2),
-// write(2), close(2).
+// write(2), close(2); the sink's HeldNow. The bytes the sink holds came
+// before those the port keeps.
 void KeepNow(Port& port) {
+  if (!port.sink) return;
+  const PrinterSink::HeldBytes held = port.sink->HeldNow();
   const std::size_t count = PendingCount(port);
   char* path = port.crash_path.data();
-  if (count == 0 || path[0] == '\0') return;
+  if (count + held.size[0] + held.size[1] == 0 || path[0] == '\0') return;
   for (char* slash = path + 1; *slash != '\0'; ++slash) {
     if (*slash != '/') continue;
     *slash = '\0';
@@ -190,13 +204,9 @@ void KeepNow(Port& port) {
   }
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return;
-  const std::uint8_t* bytes = port.pending.data() + port.pending_start;
-  std::size_t written = 0;
-  while (written < count) {
-    const ssize_t put = ::write(fd, bytes + written, count - written);
-    if (put <= 0) break;
-    written += static_cast<std::size_t>(put);
-  }
+  const bool kept =
+      WriteAllNow(fd, held.data[0], held.size[0]) && WriteAllNow(fd, held.data[1], held.size[1]);
+  if (kept) WriteAllNow(fd, port.pending.data() + port.pending_start, count);
   ::close(fd);
 }
 

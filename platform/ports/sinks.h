@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/printer_ports.h"
 
 namespace platform::ports {
 

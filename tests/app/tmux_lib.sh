@@ -84,6 +84,17 @@ restart_program() {
   wait_for 'screen_has "Конец работы"' || fail "the main menu never showed"
 }
 
+# print_to_end: from the main menu, LONG.TXT of drive C in the mode without
+# printer control, "Печать", and F2 (print to the end) in the page view.
+print_to_end() {
+  keys Enter
+  wait_for 'screen_has "LONG.TXT"' || fail "the file selection did not list LONG.TXT"
+  keys Enter
+  keys Enter Up Enter Left Enter
+  wait_for 'screen_has "F2 печать до конца"' || fail "the page view never showed"
+  keys F2
+}
+
 # fail MESSAGE: the test fails, showing the screen. A test may define its
 # own after sourcing this file.
 fail() {

@@ -7,8 +7,9 @@
 # the text's stream, ending after a sheet.
 #
 # A crash (SIGSEGV) while a print queue holds a job it never reads: the
-# program ends at once by the signal, with the terminal put back, and what
-# the port still held is kept by the crash path: the end of the stream.
+# program ends at once by the signal, with the terminal put back, the queue
+# is stopped, and the crash path keeps the whole job the queue never
+# confirmed.
 #
 # Usage: tmux_ports.sh PATH-TO-VERSTAK
 # Exit status: 0 passed, 1 failed, 77 skipped (no tmux).
@@ -55,16 +56,6 @@ machine() {
 start_program() {
   rm -rf "$work/data"
   restart_program ports
-}
-
-# The long file, no printer control, "Печать", print to the end.
-print_to_end() {
-  keys Enter
-  wait_for 'screen_has "LONG.TXT"' || fail "the file selection did not list LONG.TXT"
-  keys Enter
-  keys Enter Up Enter Left Enter
-  wait_for 'screen_has "F2 печать до конца"' || fail "the page view never showed"
-  keys F2
 }
 
 # $1 is the beginning of the expected stream.
@@ -130,9 +121,11 @@ wait_for '[ -s "$work/stty_after" ]' || fail "the program did not end at once on
 left_off=$(terminal_mode_left_off)
 [ -z "$left_off" ] || fail "terminal mode $left_off is not back on"
 [ -s "$kept" ] || fail "the crash path kept nothing"
-size=$(wc -c <"$kept")
-tail -c "$size" "$work/expected.prn" | cmp -s - "$kept" ||
-  fail "the $size bytes kept are not the end of the stream"
-kill "$(cat "$work/queue.pid")" 2>/dev/null
+# The queue never confirmed the job: all of it is kept, what it was given
+# as well as what still waited in the port, and the queue is stopped before
+# it could print a job cut short.
+cmp -s "$kept" "$work/expected.prn" ||
+  fail "the $(wc -c <"$kept") bytes kept are not the whole job of $(wc -c <"$work/expected.prn")"
+wait_for '! kill -0 "$(cat "$work/queue.pid")" 2>/dev/null' || fail "the queue was left running"
 echo "PASS"
 exit 0

@@ -91,13 +91,7 @@ for signal in "TERM 15" "HUP 1" "INT 2"; do
 
   case_name="SIG$1 while printing"
   start_program
-  # The file, no printer control, "Печать", print to the end.
-  keys Enter
-  wait_for 'screen_has "LONG.TXT"' || fail "the file selection did not list LONG.TXT"
-  keys Enter
-  keys Enter Up Enter Left Enter
-  wait_for 'screen_has "F2 печать до конца"' || fail "the page view never showed"
-  keys F2
+  print_to_end
   wait_for '[ -s "$work/lpt1.prn" ]' || fail "printing did not start"
   end_by "$@"
   printed_in_order
@@ -110,5 +104,53 @@ for signal in "TERM 15" "HUP 1" "INT 2"; do
   wait_for 'screen_has "Вы забыли поставить"' || fail "no missing-diskette message"
   end_by "$@"
 done
+# The other signals from outside whose default ends a process end the
+# program as SIGTERM does: the terminal back, the conventional status.
+for signal in "QUIT 3" "USR1 10" "USR2 12" "ALRM 14" "VTALRM 26" "PROF 27" "XCPU 24"; do
+  set -- $signal
+  case_name="SIG$1 in the main menu"
+  start_program
+  end_by "$@"
+done
+
+# The end of the work waits up to 10 s for a print command that has its job
+# but has not ended: SIGTERM in that wait ends it at once, the command is
+# stopped, its whole job (which it never confirmed) is kept, and the
+# summary says so.
+case_name="SIGTERM while the end of the work waits for the print command"
+cat >"$work/slow-to-end.sh" <<SCRIPT
+#!/bin/sh
+echo \$\$ >"$work/queue.pid"
+cat >/dev/null
+exec sleep 60
+SCRIPT
+chmod +x "$work/slow-to-end.sh"
+rm -f "$work/queue.pid"
+sed -i "s|^LPT1 = .*|LPT1 = command:$work/slow-to-end.sh|" "$work/machine.ini"
+kept="$work/data/verstak/LPT1.undelivered.prn"
+rm -f "$kept"
+start_program
+print_to_end
+wait_for 'screen_has "Конец работы"' || fail "the print run did not end"
+keys Left Down Enter
+wait_for 'grep -q "waiting up to 10 s" "$work/stderr" 2>/dev/null' ||
+  fail "the end of the work does not say it waits for the command"
+pid=$(program_pid)
+[ -n "$pid" ] || fail "cannot find the program's process"
+kill -TERM "$pid"
+tries=0
+until [ -s "$work/stty_after" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -lt 30 ] || fail "SIGTERM did not end the wait at once"
+  sleep 0.1
+done
+status=$(cat "$work/exit_status")
+[ "$status" = 143 ] || fail "exit status $status, not 143"
+cmp -s "$kept" "$work/expected.prn" ||
+  fail "the whole job the command never confirmed is not kept"
+grep -q "LPT1: the printer did not take the last $(wc -c <"$work/expected.prn") bytes; they are kept in" \
+  "$work/stderr" || fail "the summary does not say what was kept: $(cat "$work/stderr")"
+wait_for '! kill -0 "$(cat "$work/queue.pid")" 2>/dev/null' || fail "the command was left running"
+
 echo "PASS"
 exit 0

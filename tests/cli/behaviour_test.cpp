@@ -1,8 +1,10 @@
 // verstak-print as a script sees it: bad options, unreadable files, several
 // files, standard input, sheet ranges and the preview.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <poppler-document.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -62,6 +64,35 @@ class BehaviourTest : public ::testing::Test {
   fs::path home_;
 };
 
+// The gray pixels of a PNG image, row by row (empty when it cannot be read).
+struct GrayImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  // Pixels darker than middle gray in the rectangle [x0, x1) x [y0, y1).
+  int InkIn(int x0, int x1, int y0, int y1) const {
+    int ink = 0;
+    for (int y = y0; y < y1 && y < height; ++y) {
+      for (int x = x0; x < x1 && x < width; ++x)
+        ink += pixels[static_cast<std::size_t>(y) * width + x] < 128 ? 1 : 0;
+    }
+    return ink;
+  }
+};
+
+GrayImage ReadGrayPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  GrayImage gray;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return gray;
+  image.format = PNG_FORMAT_GRAY;
+  gray.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, gray.pixels.data(), 0, nullptr) == 0) return {};
+  gray.width = static_cast<int>(image.width);
+  gray.height = static_cast<int>(image.height);
+  return gray;
+}
+
 std::string Lines(int count, const std::string& word = "line") {
   std::string text;
   for (int i = 1; i <= count; ++i) text += word + " " + std::to_string(i) + "\r\n";
@@ -115,6 +146,69 @@ TEST_F(BehaviourTest, BadOptionsExitWithTwoNamingTheOptionAndPrintNothing) {
     EXPECT_TRUE(result.standard_output.empty()) << c.message;
   }
   EXPECT_FALSE(fs::exists(home_ / "x.prn"));
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// -o FILE is created, or emptied, only when a byte is printed: a run that
+// stops on a check, or prints nothing, leaves it as it was; and an output
+// that is one of the inputs is refused before anything is touched.
+TEST_F(BehaviourTest, AnOutputFileIsTouchedOnlyByARunThatPrints) {
+  const fs::path text = Write("in.txt", Lines(3));
+  const fs::path output = Write("out.prn", "what was there before");
+  fs::create_hard_link(text, home_ / "link.txt");
+  fs::create_directories(home_ / "config" / "verstak");
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* machine_ini;  // nullptr: none
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a configuration error",
+       {"-o", output.string(), text.string()},
+       "[printers]\nLPT9 = file:/tmp/x\n",
+       2,
+       ""},
+      {"an input that cannot be read",
+       {"-o", output.string(), (home_ / "missing.txt").string()},
+       nullptr,
+       1,
+       (home_ / "missing.txt").string() + ": No such file or directory"},
+      {"an empty input", {"-o", output.string(), Write("empty.txt", "").string()}, nullptr, 0, ""},
+      {"the output is the input",
+       {"-o", text.string(), text.string()},
+       nullptr,
+       2,
+       text.string() + " is the input " + text.string() + ", which printing into it would destroy"},
+      {"the output is a hard link of the input",
+       {"-o", (home_ / "link.txt").string(), output.string(), text.string()},
+       nullptr,
+       2,
+       (home_ / "link.txt").string() + " is the input " + text.string() +
+           ", which printing into it would destroy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path ini = home_ / "config" / "verstak" / "machine.ini";
+    fs::remove(ini);
+    if (c.machine_ini != nullptr) std::ofstream(ini) << c.machine_ini;
+    const CommandResult result = Print(c.arguments);
+    EXPECT_EQ(result.status, c.status) << result.standard_error;
+    if (!c.message.empty()) {
+      EXPECT_EQ(result.standard_error, "verstak-print: " + c.message + "\n");
+    }
+    EXPECT_EQ(FileText(output), "what was there before");
+    EXPECT_EQ(FileText(text), Lines(3));
+  }
+  fs::remove(home_ / "config" / "verstak" / "machine.ini");
+  const CommandResult printed = Print({"-o", output.string(), text.string()});
+  EXPECT_EQ(printed.status, 0) << printed.standard_error;
+  EXPECT_EQ(FileText(output), Print({text.string()}).standard_output);
 }
 
 TEST_F(BehaviourTest, UnreadableFileIsNamedAndTheOthersArePrinted) {
@@ -191,7 +285,7 @@ TEST_F(BehaviourTest, PreviewWritesTheSheetsOfTheVirtualPrinter) {
   EXPECT_TRUE(kept == stream);
 }
 
-TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAText) {
+TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAnInput) {
   const fs::path file = Write("three.txt", Lines(25));
   const fs::path pdf = home_ / "three.PDF";
   const CommandResult result = Print({"--preview", pdf.string(), file.string()});
@@ -207,9 +301,10 @@ TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAText) {
   const fs::path text_named_pdf = Write("notes.pdf", Lines(3));
   const CommandResult refused =
       Print({"--preview", text_named_pdf.string(), text_named_pdf.string()});
-  EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.standard_error, "verstak-print: " + text_named_pdf.string() +
-                                        " is one of the texts to print; it is not overwritten\n");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.standard_error, "verstak-print: " + text_named_pdf.string() + " is the input " +
+                                        text_named_pdf.string() +
+                                        ", which printing into it would destroy\n");
   std::ifstream kept(text_named_pdf, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Lines(3));
 }
@@ -244,7 +339,10 @@ TEST_F(BehaviourTest, LinesWiderThanThePrintLineAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
-    const CommandResult result = Print(c.arguments);
+    // The commands asked for: no notice of them.
+    std::vector<std::string> arguments = {"--control-char", "\\"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const CommandResult result = Print(arguments);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.standard_error, wider + c.report + hint);
   }
@@ -287,15 +385,18 @@ TEST_F(BehaviourTest, TextsInOtherEncodingsPrintAsTheirCodePage866Form) {
   struct Form {
     std::vector<std::string> options;
     std::string text;
+    const char* read_as;  // as standard error names it; nullptr: nothing to say
   };
   const std::vector<Form> forms = {
-      {{}, utf8},
-      {{"--encoding", "utf-8"}, "\xEF\xBB\xBF" + utf8},
+      {{}, utf8, "UTF-8"},
+      {{"--encoding", "utf-8"}, "\xEF\xBB\xBF" + utf8, "UTF-8"},
       {{"--encoding", "koi8-r"},
-       "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2: hello 42\r\n\xB3\xCC\xCB\xC1 \xC9 \xA3\xD6\r\n"},
+       "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC9\xD2: hello 42\r\n\xB3\xCC\xCB\xC1 \xC9 \xA3\xD6\r\n",
+       "KOI8-R"},
       {{"--encoding", "windows-1251"},
-       "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0: hello 42\r\n\xA8\xEB\xEA\xE0 \xE8 \xB8\xE6\r\n"},
-      {{"--encoding", "cp866"}, cp866},
+       "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0: hello 42\r\n\xA8\xEB\xEA\xE0 \xE8 \xB8\xE6\r\n",
+       "Windows-1251"},
+      {{"--encoding", "cp866"}, cp866, nullptr},
   };
   for (const Form& form : forms) {
     std::vector<std::string> from_file = form.options;
@@ -306,7 +407,12 @@ TEST_F(BehaviourTest, TextsInOtherEncodingsPrintAsTheirCodePage866Form) {
     const CommandResult piped = Print(from_pipe, form.text);
     EXPECT_EQ(piped.status, 0) << piped.standard_error;
     EXPECT_TRUE(piped.standard_output == expected) << form.text;
-    EXPECT_EQ(piped.standard_error, "");
+    // The encoding is named also when every character had its equivalent.
+    EXPECT_EQ(piped.standard_error, form.read_as == nullptr
+                                        ? ""
+                                        : "verstak-print: standard input was read as " +
+                                              std::string(form.read_as) +
+                                              "; every character had a code page 866 equivalent\n");
   }
 }
 
@@ -371,6 +477,149 @@ TEST_F(BehaviourTest, HelpDescribesEveryOption) {
                              "--margin", "--numbers", "--no-numbers", "--printer", "--control-char",
                              "--encoding", "--sheets", "-o FILE", "--port", "--preview"})
     EXPECT_NE(result.standard_output.find(option), std::string::npos) << option;
+}
+
+// Text printed without printer control ("не надо") is code page 866: the
+// virtual printer prints its capitals А..Я (codes 128..159) as a printer
+// with the PC866 character table does. A port configured as the FX leaves
+// the factory takes them as control codes.
+TEST_F(BehaviourTest, CyrillicCapitalsWithoutPrinterControlOnAVirtualSheet) {
+  const fs::path file = Write("capitals.txt", "АБВГДЕЖЗИЙКЛМНОП\r\nРСТУФХЦЧШЩЪЫЬЭЮЯ\r\n");
+  for (const bool factory : {false, true}) {
+    SCOPED_TRACE(factory ? "factory-new" : "PC866 table");
+    fs::create_directories(home_ / "config" / "verstak");
+    std::ofstream(home_ / "config" / "verstak" / "machine.ini")
+        << "[printers]\nLPT1.characters = " << (factory ? "factory" : "pc866") << "\n";
+    const fs::path preview = home_ / (factory ? "factory" : "pc866");
+    const CommandResult result =
+        Print({"--font", "none", "--preview", preview.string(), file.string()});
+    ASSERT_EQ(result.status, 0) << result.standard_error;
+    fs::path sheet;
+    for (const auto& entry : fs::directory_iterator(preview))
+      if (entry.path().extension() == ".png") sheet = entry.path();
+    const GrayImage image = ReadGrayPng(sheet);
+    ASSERT_GT(image.width, 0) << sheet;
+    // 240 pixels an inch: the print line begins 1/4 inch in, ten
+    // characters an inch; the first line's pins reach 1/9 inch down, the
+    // second line lies 1/6 inch lower.
+    int inked = 0;
+    for (int line = 0; line < 2; ++line) {
+      for (int k = 0; k < 16; ++k) {
+        const int x = 60 + 24 * k;
+        const int y = 40 * line;
+        inked += image.InkIn(x, x + 24, y, y + 30) > 0 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(inked == 32, !factory) << inked << " of 32 capitals printed";
+  }
+}
+
+// A file that is no text is refused with one line and exit status 1, and the
+// other inputs are printed; --binary prints it.
+TEST_F(BehaviourTest, AFileThatIsNoTextIsRefusedUnlessBinaryIsGiven) {
+  const fs::path text = Write("a.txt", Lines(3));
+  const std::string text_only = Print({text.string()}).standard_output;
+  ASSERT_FALSE(text_only.empty());
+  const std::string refused = ": is no text (";
+  const std::string hint = " in its first 64 KiB), not printed; --binary prints it anyway\n";
+  struct Case {
+    const char* name;
+    std::string input;  // a path, or "-" for `piped`
+    std::string piped;
+    std::string why;  // "" for a text that is printed
+  };
+  const std::vector<Case> cases = {
+      {"program", "/bin/ls", "", "a NUL byte at offset "},
+      {"mostly control codes",
+       Write("controls.bin", std::string(3000, '\x01') + Lines(20)).string(), "",
+       "mostly control codes"},
+      {"a NUL byte on standard input", "-", Lines(5) + std::string(1, '\0'),
+       "a NUL byte at offset 40"},
+      {"a NUL byte past the first 64 KiB",
+       Write("late.txt", Lines(7000) + std::string(1, '\0')).string(), "", ""},
+      {"printer commands and overstrikes",
+       Write("codes.txt",
+             "\x1B"
+             "E bold\x1B"
+             "F\r\nb\bb_\bu\tx\r\n\f\x1A")
+           .string(),
+       "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string shown = c.input == "-" ? "standard input" : c.input;
+    const CommandResult result = Print({c.input, text.string()}, c.piped);
+    if (c.why.empty()) {
+      EXPECT_EQ(result.status, 0) << result.standard_error;
+      EXPECT_GT(result.standard_output.size(), text_only.size());
+      continue;
+    }
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.standard_error.starts_with("verstak-print: " + shown + refused + c.why))
+        << result.standard_error;
+    EXPECT_TRUE(result.standard_error.ends_with(hint)) << result.standard_error;
+    EXPECT_EQ(std::count(result.standard_error.begin(), result.standard_error.end(), '\n'), 1);
+    EXPECT_TRUE(result.standard_output == text_only) << "only the text is printed";
+
+    const CommandResult binary = Print({"--binary", c.input}, c.piped);
+    EXPECT_EQ(binary.status, 0) << binary.standard_error;
+    EXPECT_GT(binary.standard_output.size(), text_only.size());
+  }
+}
+
+// A NUL byte is text to the sheet search as it is to paging: sheet 3 alone
+// is the end of sheets 2 and 3.
+TEST_F(BehaviourTest, SheetsAfterANulByteAreFound) {
+  std::string text = Lines(25);
+  text.insert(text.find("line 12"), 1, '\0');
+  const fs::path file = Write("nul.txt", text);
+  const CommandResult two_three = Print({"--binary", "--sheets", "2-3", file.string()});
+  const CommandResult three = Print({"--binary", "--sheets", "3-3", file.string()});
+  ASSERT_EQ(three.status, 0) << three.standard_error;
+  EXPECT_EQ(three.standard_error, "");
+  ASSERT_FALSE(three.standard_output.empty());
+  EXPECT_LT(three.standard_output.size(), two_three.standard_output.size());
+  EXPECT_TRUE(two_three.standard_output.ends_with(three.standard_output));
+}
+
+// The empty record after a text's last line end begins no sheet: a text of
+// 63 lines at 63 lines a sheet is one sheet, without a form feed.
+TEST_F(BehaviourTest, ATextEndingWithAFullSheetEndsWithIt) {
+  std::string lf_text;
+  for (int i = 1; i <= 63; ++i) lf_text += "line " + std::to_string(i) + "\n";
+  for (const std::string& text : {lf_text, lf_text + "line 64\n"}) {
+    const fs::path file = Write("full.txt", text);
+    const CommandResult raw = Print({"--font", "none", "--lines", "63", file.string()});
+    ASSERT_EQ(raw.status, 0) << raw.standard_error;
+    const bool second_sheet = text != lf_text;
+    EXPECT_EQ(std::count(raw.standard_output.begin(), raw.standard_output.end(), '\f'),
+              second_sheet ? 1 : 0);
+    EXPECT_TRUE(raw.standard_output.ends_with(second_sheet ? "line 64\r\n \r\n" : "line 63\r\n"));
+    const CommandResult sheet2 = Print({"--lines", "63", "--sheets", "2", file.string()});
+    EXPECT_EQ(sheet2.standard_output.empty(), !second_sheet);
+    EXPECT_EQ(sheet2.standard_error,
+              second_sheet ? "" : "verstak-print: " + file.string() + ": has no sheet 2\n");
+  }
+}
+
+// Embedded commands follow the saved control character; when a text applied
+// some, one line names the first and tells how to print the text as it is.
+TEST_F(BehaviourTest, AppliedCommandsAreNamedOnce) {
+  const std::string path_line = "C:\\mydocs\\keys\\print.txt";
+  const std::string notice =
+      ": 3 embedded commands were applied, the first \"\\m\" in line 13 (\"" + path_line +
+      "\"); --control-char ' ' prints the text as it is\n";
+  const fs::path file = Write("paths.txt", Lines(12) + path_line + "\r\n" + Lines(2));
+  // Once for the file, however often it is printed.
+  const CommandResult applied = Print({file.string(), file.string()});
+  EXPECT_EQ(applied.status, 0);
+  EXPECT_EQ(applied.standard_error, "verstak-print: " + file.string() + notice);
+  // A control character given on the command line is no surprise.
+  EXPECT_EQ(Print({"--control-char", "\\", file.string()}).standard_error, "");
+  const CommandResult as_it_is = Print({"--control-char", " ", file.string()});
+  EXPECT_EQ(as_it_is.standard_error, "");
+  EXPECT_NE(as_it_is.standard_output, Print({file.string()}).standard_output);
+  EXPECT_EQ(Print({Write("plain.txt", Lines(12) + "a\\ b\\\r\n").string()}).standard_error, "");
 }
 
 }  // namespace

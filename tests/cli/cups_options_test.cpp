@@ -48,6 +48,15 @@ TEST(CupsOptionsTest, DefaultsFillWhatTheJobDoesNotGive) {
   EXPECT_FALSE(r.settings.lines.has_value());  // neither: the start-up default
 }
 
+// A job's text is printed as it is unless the job turns embedded commands on:
+// then they follow the program's control character.
+TEST(CupsOptionsTest, EmbeddedCommandsAreOffUnlessTheJobTurnsThemOn) {
+  EXPECT_EQ(Read("").settings.control_char, ' ');
+  EXPECT_EQ(Read("VerstakCommands=off").settings.control_char, ' ');
+  EXPECT_EQ(Read("VerstakCommands=on").settings.control_char, '\\');
+  EXPECT_EQ(Read("", {{"VerstakCommands", "on"}}).settings.control_char, '\\');
+}
+
 TEST(CupsOptionsTest, FirstNumberBeyondTheChoicesAsACustomValue) {
   EXPECT_EQ(Read("VerstakNumbers=Custom.32000").settings.first_number, 32000);
   EXPECT_EQ(Read("VerstakNumbers=250").settings.first_number, 250);
@@ -68,6 +77,7 @@ TEST(CupsOptionsTest, ValuesNotAllowedAreRefusedNamingTheOption) {
       {"VerstakNumbers=Custom.0",
        "VerstakNumbers: 'Custom.0' is not none or a first number from 1 to 32000"},
       {"VerstakPrinter=laser", "VerstakPrinter: 'laser' is not one of epson or graphic"},
+      {"VerstakCommands=yes", "VerstakCommands: 'yes' is not one of off or on"},
       {"page-ranges=1-2,5", "page-ranges: '1-2,5' is not one range of sheets A-B, A- or A"},
   };
   for (const auto& [options, message] : cases) {
@@ -88,7 +98,7 @@ TEST(CupsOptionsTest, DefaultsAreReadFromThePpd) {
   const std::map<std::string, std::string> expected = {
       {"VerstakFont", "fast"},    {"VerstakSize", "10"},         {"VerstakStrike", "single"},
       {"VerstakInterval", "1.4"}, {"VerstakLines", "63"},        {"VerstakMargin", "0"},
-      {"VerstakNumbers", "none"}, {"VerstakPrinter", "graphic"},
+      {"VerstakNumbers", "none"}, {"VerstakPrinter", "graphic"}, {"VerstakCommands", "off"},
   };
   EXPECT_EQ(defaults, expected);
   EXPECT_TRUE(cli::PpdDefaults("/nonexistent.ppd").empty());

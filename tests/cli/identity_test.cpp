@@ -73,6 +73,13 @@ std::string FramedTable() {
   });
 }
 
+// Two full sheets of twenty LF lines: the text ends with the second sheet.
+std::string FullSheetsLf() {
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "Line " + std::to_string(i) + " ends with a line feed\n";
+  return text;
+}
+
 struct Settings {
   std::int16_t font;
   std::int16_t variant;  // 1..8
@@ -140,6 +147,11 @@ std::vector<Case> Cases() {
        {"--font", "typewriter", "--size", "12", "--double", "--interval", "1.0", "--lines", "63",
         "--margin", "5", "--no-numbers", "--printer", "epson"},
        {4, 6, 1.0, 63, 5, 0, 0}},
+      {"full_sheets_lf",
+       FullSheetsLf,
+       {"--font", "fast", "--size", "10", "--single", "--interval", "1.4", "--lines", "20",
+        "--margin", "0", "--numbers", "1", "--printer", "epson"},
+       {2, 1, 1.4, 20, 0, 1, 0}},
       {"framed_table_fast_interval",
        FramedTable,
        {"--font", "fast", "--size", "10", "--single", "--interval", "2.3", "--lines", "63",

@@ -9,6 +9,7 @@
 
 #include "cli/cups_options.h"
 #include "cli/print_options.h"
+#include "cli/request_settings.h"
 #include "core/startup.h"
 #include "menus/main_menu.h"
 #include "platform/scripted.h"
@@ -165,6 +166,16 @@ TEST(SettingsAgreeTest, NamesAreTakenInAnyCaseAndOtherTextIsNoNumber) {
       << error;
   EXPECT_EQ(request.settings.font, 5);
   EXPECT_EQ(request.settings.double_strike, true);
+}
+
+// A setting declared with an option but given no place in the request
+// would be taken and then do nothing.
+TEST(SettingsAgreeTest, EverySettingOfAFrontEndHasItsPlaceInTheRequest) {
+  for (const setting::Setting* s : setting::kPrintSettings) {
+    bool placed = false;
+    for (const cli::RequestSetting& entry : cli::RequestSettings()) placed |= &entry.setting == s;
+    EXPECT_TRUE(placed) << s->name;
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(ProgramStateTest, OneResetReachesEverySubsystem) {
   LastTextMode = 3;
   Composer.ScaleMode = 3;
   PrinterOutput.Composed.push_back(1);
-  PrinterPort.PendingLine = "x";
+  LinePrint.PendingLine = "x";
   PageViewer.PrintedPageNumber = 9;
   StartDirectory = "C:\\WORK";
 
@@ -49,7 +49,7 @@ TEST(ProgramStateTest, OneResetReachesEverySubsystem) {
   EXPECT_EQ(LastTextMode, 255);
   EXPECT_EQ(Composer.ScaleMode, ComposerState{}.ScaleMode);
   EXPECT_TRUE(PrinterOutput.Composed.empty());
-  EXPECT_EQ(PrinterPort.PendingLine, "");
+  EXPECT_EQ(LinePrint.PendingLine, "");
   EXPECT_EQ(PageViewer.PrintedPageNumber, 0);
   EXPECT_EQ(StartDirectory, "");
 }

@@ -4,9 +4,10 @@
 # holds the installed filter; a queue made with lpadmin from the installed
 # PPD on a file device. A UTF-8 text sent with lp and a font option must
 # reach the device as exactly the bytes verstak-print gives for the same
-# options; copies print the text again on a new sheet; a job with a value
-# the PPD does not allow fails visibly in its state and adds nothing to the
-# device.
+# options, embedded commands off unless the job turns them on (a Windows path
+# prints its backslashes); copies print the text again on a new sheet; a job
+# with a value the PPD does not allow, and a job that is no text, fail
+# visibly in their state and add nothing to the device.
 #
 # Skipped (77) when cupsd, lp or lpadmin is missing, or when cupsd cannot
 # start here.
@@ -89,8 +90,9 @@ cat >"$work/text.txt" <<'TEXT'
 \кКрасивым шрифтом, \дс двойным ударом\о.
 TEXT
 
-# One font option, then several.
-"$verstak_print" --font typewriter -o "$work/expected1.prn" "$work/text.txt"
+# One font option, then several (embedded commands among them). A job's
+# text is printed as it is: the backslashes are text.
+"$verstak_print" --font typewriter --control-char ' ' -o "$work/expected1.prn" "$work/text.txt"
 job=$(submit -o VerstakFont=typewriter "$work/text.txt")
 [ -n "$job" ] || fail "lp gave no job"
 [ "$(job_state "$job")" = done ] || fail "job $job failed"
@@ -101,12 +103,23 @@ cmp "$work/expected1.prn" "$device" >&2 ||
   --numbers 3 --printer epson -o "$work/expected2.prn" "$work/text.txt"
 job=$(submit -o VerstakFont=beautiful -o VerstakSize=12 -o VerstakStrike=double \
   -o VerstakInterval=2.0 -o VerstakLines=40 -o VerstakMargin=5 -o VerstakNumbers=3 \
-  -o VerstakPrinter=epson "$work/text.txt")
+  -o VerstakPrinter=epson -o VerstakCommands=on "$work/text.txt")
 [ "$(job_state "$job")" = done ] || fail "job $job failed"
 cmp "$work/expected2.prn" "$device" >&2 || fail "the device did not get verstak-print's bytes for every option"
 
+# A Windows path in the fast font on the text path: its characters, the
+# backslashes among them, reach the printer as they stand.
+windows_path='C:\mydocs\keys\print.txt'
+printf '%s\r\n' "$windows_path" >"$work/path.txt"
+job=$(submit -o VerstakPrinter=epson "$work/path.txt")
+[ "$(job_state "$job")" = done ] || fail "job $job failed"
+grep -qaF "$windows_path" "$device" || fail "the Windows path did not reach the printer as it stands"
+"$verstak_print" --printer epson --control-char ' ' -o "$work/expected_path.prn" "$work/path.txt"
+cmp "$work/expected_path.prn" "$device" >&2 || fail "the Windows path job is not verstak-print's bytes"
+
 # Copies: the text again, on a new sheet.
-"$verstak_print" --font handwritten -o "$work/expected3.prn" "$work/text.txt" "$work/text.txt"
+"$verstak_print" --font handwritten --control-char ' ' -o "$work/expected3.prn" \
+  "$work/text.txt" "$work/text.txt"
 job=$(submit -n 2 -o VerstakFont=handwritten "$work/text.txt")
 [ "$(job_state "$job")" = done ] || fail "job $job failed"
 cmp "$work/expected3.prn" "$device" >&2 || fail "two copies are not the text twice"
@@ -122,6 +135,17 @@ grep -qF "Status: verstak-cups-filter: VerstakFont: 'gothic' is not one of none,
   "$work/log/state4.txt" || { cat "$work/log/state4.txt" >&2; fail "the job's state does not say why"; }
 cmp -s "$work/before.prn" "$device" || [ ! -s "$device" ] ||
   fail "the job with a bad option printed something"
+
+# A job that is no text stops with the reason and prints nothing.
+cp "$device" "$work/before.prn"
+job=$(submit -o document-format=text/plain /bin/ls)
+job_state "$job" >"$work/log/state5.txt"
+[ "$(head -1 "$work/log/state5.txt")" = stopped ] ||
+  { cat "$work/log/state5.txt" >&2; fail "the job of a program did not fail"; }
+grep -qF "is no text (a NUL byte at offset" "$work/log/state5.txt" ||
+  { cat "$work/log/state5.txt" >&2; fail "the job's state does not say that it is no text"; }
+cmp -s "$work/before.prn" "$device" || [ ! -s "$device" ] ||
+  fail "the job of a program printed something"
 
 # The queue goes on with the next job.
 job=$(submit -o VerstakFont=typewriter "$work/text.txt")

@@ -26,12 +26,18 @@ for program in bin/verstak bin/verstak-print bin/verstak-render lib/cups/filter/
   [ -f "$prefix/$program" ] || fail "$program was not installed"
   [ -x "$prefix/$program" ] || fail "$program is not executable"
 done
+# One version: --version, the manual pages' title lines and the PPD.
+version=$("$prefix/bin/verstak-print" --version | sed -n 's/^verstak-print //p')
+[ -n "$version" ] || fail "verstak-print --version names no version"
+"$prefix/bin/verstak" --version | grep -qxF "verstak, Версия $version" ||
+  fail "verstak --version does not name version $version"
 for program in "$prefix"/bin/*; do
   name=$(basename "$program")
   page=$prefix/share/man/man1/$name.1
   [ -f "$page" ] || fail "$name was installed without share/man/man1/$name.1"
-  cmp -s "$page" "$(dirname "$0")/../../docs/$name.1" ||
-    fail "the installed manual page of $name differs from docs/$name.1"
+  sed "1s/ \"verstak\" / \"verstak $version\" /" "$(dirname "$0")/../../docs/$name.1" |
+    cmp -s "$page" - ||
+    fail "the installed manual page of $name is not docs/$name.1 of version $version"
   for named in $(sed 's/\\-/-/g' "$page" | grep -oE '\bverstak(-[a-z]+)*\b' | sort -u); do
     [ -x "$prefix/bin/$named" ] || [ -x "$prefix/lib/cups/filter/$named" ] ||
       fail "the page of $name names $named, which was not installed"
@@ -40,6 +46,7 @@ done
 ppd=$prefix/share/ppd/verstak/verstak.ppd
 [ -f "$ppd" ] || fail "share/ppd/verstak/verstak.ppd was not installed"
 grep -q '^\*NickName: "9-pin Epson FX (Verstak fonts)"$' "$ppd" || fail "the PPD does not have its name"
+grep -qxF "*FileVersion: \"$version\"" "$ppd" || fail "the PPD is not of version $version"
 if command -v cupstestppd >/dev/null 2>&1; then
   # The filter is looked for in the system's folder, where this prefix did not put it.
   cupstestppd -W filters "$ppd" >"$work/ppd.log" 2>&1 || { cat "$work/ppd.log" >&2; fail "cupstestppd fails the PPD"; }

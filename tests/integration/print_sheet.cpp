@@ -20,7 +20,7 @@
 #include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
-#include "printer/printer_port.h"
+#include "printer/print_line.h"
 #include "settings/print_settings.h"
 
 namespace {
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: print_sheet file:PATH | device:PATH | command:PROGRAM ARGS...\n", stderr);
     return 2;
   }
-  platform::IgnoreBrokenPipes();
+  platform::IgnoreWriteSignals();
   std::string error;
   std::unique_ptr<platform::PrinterSink> sink = platform::MakeSink(argv[1], 0, error);
   if (!sink) {
@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
   PrintSettings.FontVariant = 1;
   PrintSettings.LineInterval = 1.4;
   PrintSettings.LeftMargin = 4;
-  BuildMarginText();
-  DeriveMenuFontBytes();
+  DerivePrintParameters();
 
   AdvancePaper(30);
   for (const std::string& line : SheetLines()) {

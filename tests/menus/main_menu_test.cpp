@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/opening.h"
 #include "dialogs/help_topics.h"
 #include "menu_fixture.h"
 #include "platform/dos.h"
@@ -215,7 +216,7 @@ TEST_F(MainMenuTest, EndOfWorkExitsWithZeroInTheStartDirectory) {
   EXPECT_EQ(scripted::CharAt(40, 12), ' ');
 }
 
-TEST_F(MainMenuTest, LeavingForPrintingDerivesTheFontBytes) {
+TEST_F(MainMenuTest, PrintingTheChoiceDerivesTheFontBytes) {
   struct Case {
     const char* keys;  // after the file is chosen the cursor is on "Шрифт"
     std::uint8_t menu_font_byte;
@@ -233,7 +234,11 @@ TEST_F(MainMenuTest, LeavingForPrintingDerivesTheFontBytes) {
     SCOPED_TRACE(c.keys);
     Start(std::string("<Enter><Enter>") + c.keys);
     MakeFile(drive_c_ / "a.txt");
-    ASSERT_EQ(Run(MainMenuOfTheCycle), 0);
+    ASSERT_EQ(Run([] {
+                MainMenuOfTheCycle();
+                OpenTextToPrint();
+              }),
+              0);
     EXPECT_EQ(FontBytes.MenuFontByte, c.menu_font_byte);
     EXPECT_EQ(FontBytes.RunningFontByte, c.menu_font_byte);
     EXPECT_EQ(FontBytes.InterlineExtra, c.interline_extra);

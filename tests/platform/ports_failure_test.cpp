@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ class PortFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
-    IgnoreBrokenPipes();
+    IgnoreWriteSignals();
     ResetMachine();
   }
   void TearDown() override {
@@ -150,6 +151,30 @@ TEST_F(PortFailureTest, WhatThePrinterGotPlusWhatWasKeptIsTheStream) {
     }
     std::filesystem::remove(folder_ / "fifo");
   }
+}
+
+// A file past the user's file-size limit: the write fails with EFBIG (the
+// process is not ended by SIGXFSZ), and the port keeps the rest as on a full
+// disk.
+TEST_F(PortFailureTest, AFilePastTheSizeLimitFailsAsAFullDiskDoes) {
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limit = before;
+  limit.rlim_cur = 60000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::string error;
+  BindPrinterPort(0, MakeSink("file:" + (folder_ / "out"), 0, error));
+  const std::string stream = NumberedStream(100000);
+  Print(0, stream);
+  const PrinterTrouble trouble = PrinterTroubleOf(0);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_EQ(trouble.condition, PrinterCondition::kFailed);
+  EXPECT_EQ(trouble.error_number, EFBIG);
+  FinishPrinterPorts();
+  const std::string delivered = folder_.ReadFile("out");
+  EXPECT_EQ(delivered.size(), 60000u);
+  EXPECT_TRUE(delivered + Kept() == stream) << "kept " << Kept().size();
+  EXPECT_NE(Summaries().find("(File too large)"), std::string::npos) << Summaries();
 }
 
 // The reader of a pipe goes after the last byte was written but before it

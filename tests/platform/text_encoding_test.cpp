@@ -113,6 +113,51 @@ TEST(TextRecognitionTest, OtherEncodingsOfAText) {
   }
 }
 
+// One-line texts of 20 letters and more, each in the four encodings: a
+// short Windows-1251 or KOI8-R sentence is no code page 866 text, and a
+// code page 866 one stays what it is.
+TEST(TextRecognitionTest, ShortSentencesInEveryEncoding) {
+  const char* const sentences[] = {
+      "Прошу проверить накладную.",
+      "Позвоните мне после обеда, пожалуйста.",
+      "Принтер снова зажевал ленту.",
+      "Купите хлеба и молока по дороге.",
+      "Приказ о назначении главного инженера.",
+      "Договор подписан обеими сторонами.",
+      "ПРОТОКОЛ ОБЩЕГО СОБРАНИЯ ЖИЛЬЦОВ",
+      "Щука плавает в тихой речной заводи.",
+      "Ёлка стоит в углу большой комнаты.",
+      "В субботу едем на дачу сажать картошку.",
+      "Отчёт за третий квартал готов.",
+      "Цены указаны с учётом налога.",
+      "Хочу чаю с лимоном и мёдом.",
+      "Лифт не работает до среды.",
+      "Объём работ утверждён заказчиком.",
+      "Кто последний в очереди к врачу?",
+      "Юрист принимает по четвергам.",
+      "Не забудь выключить свет.",
+      "Яблоки поспели в старом саду.",
+      "Ремонт обуви и часов недорого.",
+  };
+  struct Form {
+    const char* iconv_name;
+    Encoding encoding;
+  } const forms[] = {
+      {"CP866", Encoding::kCp866},
+      {"CP1251", Encoding::kWindows1251},
+      {"KOI8-R", Encoding::kKoi8r},
+      {"UTF-8", Encoding::kUtf8},
+  };
+  for (const char* sentence : sentences) {
+    for (const Form& form : forms) {
+      SCOPED_TRACE(std::string(form.iconv_name) + ": " + sentence);
+      EXPECT_EQ(RecognisedWhole(Encoded(sentence, form.iconv_name)), form.encoding);
+      EXPECT_EQ(RecognisedWhole(Encoded(std::string(sentence) + "\n", form.iconv_name)),
+                form.encoding);
+    }
+  }
+}
+
 TEST(TextRecognitionTest, ASampleMayCutACharacterAtItsEnd) {
   const std::string text = "Привет";
   const std::string cut = text.substr(0, text.size() - 1);

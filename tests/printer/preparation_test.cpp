@@ -124,7 +124,7 @@ TEST_F(PreparationTest, GraphicPrinterAndNoFontOnlyWaitForThePrinter) {
 
   taken.clear();
   PrintSettings.PrinterType = 0;
-  PrintSettings.Font = 1;
+  PrintSettings.Font = setting::kNoFont;
   ASSERT_EQ(Prepare("", 0), 0);
   EXPECT_TRUE(taken.empty());
 }

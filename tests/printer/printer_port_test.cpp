@@ -28,7 +28,7 @@ class PrinterPortTest : public ::testing::Test {
   void Start(const std::string& keys, int port = 0) {
     scripted::Start(keys);
     ScreenInit();
-    PrintSettings.Font = 1;
+    PrintSettings.Font = setting::kNoFont;
     PrintSettings.PrinterPort = static_cast<std::int16_t>(port);
   }
   static std::string Sent(int port = 0) {
@@ -103,7 +103,7 @@ TEST_F(PrinterPortTest, LoneFormFeedIsSentAtOnceOtherwiseItWaitsForTheLine) {
   EXPECT_EQ(Sent(), "");
   PrintLine("next");
   EXPECT_EQ(Sent(), "  \fnext\r\n");
-  EXPECT_EQ(PrinterPort.PendingLine, "");
+  EXPECT_EQ(LinePrint.PendingLine, "");
 }
 
 TEST_F(PrinterPortTest, RawLinesGoOutUnchangedAndCutAt255) {
@@ -146,7 +146,7 @@ TEST_F(PrinterPortTest, ComposedLinesTakeThePendingMargin) {
   PrintLine("text");
   EXPECT_FALSE(expected_stream.empty());
   EXPECT_EQ(Sent(), expected_stream);
-  EXPECT_EQ(PrinterPort.PendingLine, "");
+  EXPECT_EQ(LinePrint.PendingLine, "");
 }
 
 TEST_F(PrinterPortTest, WaitShowsTheBoxUntilTheUserGivesUp) {

@@ -180,22 +180,23 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"FullPageThenOneLine",
                  CrLfLines({"1", "2", "3", "4", "5"}) + "6",
                  {{"1", "2", "3", "4", "5"}, {"6", B}}},
-        // The end of a full page is found only by the next page's first read.
+        // The empty record after the last line end opens no page of its
+        // own; on a page with room it stays, as a blank line.
         PageCase{"FullPageEndingTheText",
                  CrLfLines({"1", "2", "3", "4", "5"}),
-                 {{"1", "2", "3", "4", "5"}, {" ", B}}},
+                 {{"1", "2", "3", "4", "5", B}}},
+        PageCase{"FullPageEndingAnLfText", "1\n2\n3\n4\n5\n", {{"1", "2", "3", "4", "5", B}}},
+        PageCase{"FullPageThenTheEndMark",
+                 CrLfLines({"1", "2", "3", "4", "5"}) + "\x1A",
+                 {{"1", "2", "3", "4", "5", B}}},
+        PageCase{"PageWithRoomKeepsTheBlankLine",
+                 CrLfLines({"1", "2", "3", "4"}),
+                 {{"1", "2", "3", "4", " ", B}}},
+        PageCase{"TwoFullPagesEndingTheText",
+                 CrLfLines(std::vector<std::string>(10, "x")),
+                 {std::vector<std::string>(5, "x"), {"x", "x", "x", "x", "x", B}}},
         PageCase{"BreakCharactersInsideALineDoNothing", "a+b\fc\r\nd", {{"a+b\fc", "d", B}}}),
     [](const auto& test) { return std::string(test.param.name); });
-
-std::vector<std::string> NumberedLines(int count, std::size_t width = 6) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= count; ++i) {
-    std::string line = "line" + std::to_string(i);
-    line.resize(std::max(width, line.size()), '.');
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 TEST_F(ReaderTest, PagingBackAndForthGivesTheSamePages) {
   WriteFile("T.TXT", CrLfLines(NumberedLines(20)));
@@ -260,9 +261,9 @@ TEST_F(ReaderTest, SkipFindsThePagesThatPagingFinds) {
 }
 
 TEST_F(ReaderTest, SkipBeyondTheEndLeavesTheLastPageToLoad) {
-  // 18 lines end on page 4; after 20 lines and their line end, the end is
-  // found on page 5, as paging finds it.
-  for (const auto& [lines, last_page] : {std::pair{18, 4}, std::pair{20, 5}}) {
+  // 18 lines end on page 4; 20 lines and their line end end on page 4 too,
+  // as paging finds it: the empty record after them opens no page.
+  for (const auto& [lines, last_page] : {std::pair{18, 4}, std::pair{20, 4}, std::pair{21, 5}}) {
     SCOPED_TRACE(lines);
     WriteFile("T.TXT", CrLfLines(NumberedLines(lines)));
     ASSERT_EQ(Open("T.TXT", 5), 0);
@@ -275,17 +276,17 @@ TEST_F(ReaderTest, SkipBeyondTheEndLeavesTheLastPageToLoad) {
   }
 }
 
-TEST_F(ReaderTest, SkipTakesAZeroByteInTheLastBlockAsTheEnd) {
-  // Paging reads the zero as a character; the search stops at it.
+TEST_F(ReaderTest, SkipTakesAZeroByteAsText) {
+  // A zero byte in the last block, on page 2 of 3: the search goes on past
+  // it to page 3, as paging does.
   WriteFile("T.TXT",
             CrLfLines(NumberedLines(6)) + std::string("7\0x\r\n", 5) + CrLfLines(NumberedLines(5)));
   ASSERT_EQ(Open("T.TXT", 5), 0);
   LoadPage(1);
   SkipToPage(3);
-  EXPECT_EQ(TextReader.CurrentPage + 1, 2);
-  const auto page2 = PageText(2);
-  EXPECT_EQ(page2[1], std::string("7\0x", 3));
-  EXPECT_FALSE(TextReader.EndOfText);
+  EXPECT_EQ(TextReader.CurrentPage + 1, 3);
+  EXPECT_EQ(PageText(3).front(), "line4.");
+  EXPECT_EQ(PageText(2)[1], std::string("7\0x", 3));
 }
 
 TEST_F(ReaderTest, PagingGoesOnPastTheSearchLimit) {
@@ -448,36 +449,6 @@ TEST_F(ReaderTest, ATextInAnotherEncodingIsConvertedWithTheWaitMessage) {
   EXPECT_EQ(scripted::ScreenRow(12), std::string(80, ' '));
 }
 
-TEST_F(ReaderTest, OpeningStartsAFreshIndex) {
-  WriteFile("A.TXT", CrLfLines(NumberedLines(20)));
-  WriteFile("B.TXT", CrLfLines({"other"}));
-  ASSERT_EQ(Open("A.TXT", 5), 0);
-  for (int page = 1; page <= 3; ++page) LoadPage(page);
-  PrinterPort.PendingLine = "  ";
-  RunFlags.PrintToEnd = 1;
-
-  ASSERT_EQ(Open("B.TXT", 300), 0);  // out of range, as from a damaged settings file
-  EXPECT_EQ(RunFlags.AbortFlag, 0);
-  EXPECT_EQ(RunFlags.PrintToEnd, 0);
-  EXPECT_EQ(PrinterPort.PendingLine, "");
-  EXPECT_EQ(TextReader.KnownPages, 0);
-  EXPECT_EQ(TextReader.CurrentPage, 0);
-  EXPECT_EQ(TextReader.LinesPerPage, 250);
-  EXPECT_EQ(PageText(1), (std::vector<std::string>{"other", " ", B}));
-}
-
-TEST_F(ReaderTest, GivingUpOnTheNotReadyPrinterStillOpensTheFile) {
-  StartMachine("<Esc>");
-  scripted::SetPrinterStatus(0, 0xB0);  // out of paper
-  WriteFile("T.TXT", "text");
-  ASSERT_EQ(Open("T.TXT"), 0);
-  EXPECT_EQ(RunFlags.AbortFlag, 1);
-  EXPECT_NE(TextReader.TextFile, platform::dos::kNoHandle);
-  EXPECT_EQ(PageText(1), (std::vector<std::string>{"text", B}));
-  CloseTextFile();
-  EXPECT_EQ(TextReader.TextFile, platform::dos::kNoHandle);
-}
-
 }  // namespace
 }  // namespace reader_test
 
@@ -533,6 +504,48 @@ TEST_F(SearchAgreementTest, OverManyBlocks) {
   WriteFile("T.TXT", text);
   ExpectSearchFindsPagedSheets("T.TXT", 7, "many blocks");
   EXPECT_GT(paged_sheets, 100);
+}
+
+// Texts that end with a full page, in files of any size (multiples of the
+// block among them), and zero bytes anywhere: the search ends on the page
+// where paging ends.
+TEST_F(SearchAgreementTest, ForTextsEndingWithAFullPageAndZeroBytes) {
+  const std::string line510 = std::string(510, 'x') + "\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int lines_per_sheet;
+    std::int64_t sheets;
+  };
+  const std::vector<Case> cases = {
+      {"CrLf", CrLfLines(NumberedLines(10)), 5, 2},
+      {"Lf", "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n", 5, 2},
+      {"EndMark", CrLfLines(NumberedLines(10)) + "\x1A", 5, 2},
+      {"OneBlock",
+       [&] {
+         std::string t;
+         for (int i = 0; i < 8; ++i) t += line510;
+         return t;
+       }(),
+       8, 1},
+      {"TwoBlocks",
+       [&] {
+         std::string t;
+         for (int i = 0; i < 16; ++i) t += line510;
+         return t;
+       }(),
+       8, 2},
+      {"ZeroBytes", std::string("a\0\r\n\0\r\nb\0c\r\n", 11) + CrLfLines(NumberedLines(8)), 5, 3},
+      {"ZeroBytesBeforeTheLastBlock",
+       std::string(3, '\0') + "\r\n" + CrLfLines(NumberedLines(900)) + std::string("\0\0\r\n", 4),
+       7, 129},
+  };
+  for (const Case& c : cases) {
+    WriteFile("E.TXT", c.text);
+    ExpectSearchFindsPagedSheets("E.TXT", c.lines_per_sheet, c.name);
+    EXPECT_EQ(paged_sheets, c.sheets) << c.name;
+    if (HasFatalFailure()) return;
+  }
 }
 
 // The search takes the line ends of 64 bytes at once and leaves a line end

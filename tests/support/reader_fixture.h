@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -13,8 +14,6 @@
 #include "platform/cp866.h"
 #include "platform/program_state.h"
 #include "platform/scripted.h"
-#include "printer/composer.h"
-#include "printer/printer_port.h"
 #include "reader/text_file.h"
 #include "reader/text_reader.h"
 #include "screen/screen.h"
@@ -29,6 +28,17 @@ namespace scripted = platform::scripted;
 // Code page 866 bytes of a UTF-8 text.
 inline std::string Cp(const std::string& utf8) {
   return platform::Utf8ToCp866(utf8);
+}
+
+// "line1.", "line2.", ...: numbered lines of at least `width` characters.
+inline std::vector<std::string> NumberedLines(int count, std::size_t width = 6) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i) {
+    std::string line = "line" + std::to_string(i);
+    line.resize(std::max(width, line.size()), '.');
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 // Lines joined with CR LF after each.
@@ -50,7 +60,7 @@ class ReaderFixture : public ::testing::Test {
     folder_ = scripted::MountTempDrive('C');
     BuildMarginText();
     ScreenInit();
-    PrintSettings.Font = 1;
+    PrintSettings.Font = setting::kNoFont;
     PrintSettings.PrinterType = 1;
   }
 

@@ -11,7 +11,11 @@ namespace vprinter_test {
 using namespace printer_stream;
 namespace {
 
+using vprinter::PrinterOptions;
 using vprinter::SheetProbe;
+
+// A printer as it leaves the factory: codes 128..159 are control codes until ESC 6.
+const PrinterOptions kFactoryNew{.upper_codes = vprinter::UpperCodes::kFactory};
 
 // A bit image of one column holding only the top pin, then `gap` blank columns, repeated.
 Bytes TopPinEvery(int step, int columns) {
@@ -162,14 +166,15 @@ TEST(Characters, AttributeBitSevenChoosesUpperOrLowerPins) {
 }
 
 TEST(Characters, CopyOfOwnCharactersIsTheDownloadedSet) {
-  const SheetProbe own(reset + Codes({'K', 0x9F}));
+  const SheetProbe own(reset + Codes({'K', 0x9F}), kFactoryNew);
   const SheetProbe copied(reset + upper_codes_printable + copy_own_characters + Codes({NUL}) +
                           downloaded_set + Codes({'K', 0x8F, 0xB3}));
   EXPECT_EQ(
       copied.Picture(0, 72, 0, 26),
       SheetProbe(reset + upper_codes_printable + Codes({'K', 0x8F, 0xB3})).Picture(0, 72, 0, 26));
   EXPECT_GT(copied.DotsIn(24, 71, 0, 26), 0);
-  // Without ESC 6, 0x9F is a control code that prints nothing.
+  // Without ESC 6, 0x9F is a control code that prints nothing on a printer
+  // as it leaves the factory.
   EXPECT_EQ(own.DotsIn(24, 100, 0, 26), 0);
   // A reset clears the download area: the downloaded set is blank then.
   EXPECT_EQ(SheetProbe(reset + copy_own_characters + reset + downloaded_set + Codes({'K'}))
@@ -225,12 +230,31 @@ TEST(Characters, ControlCodesOfPitch) {
   EXPECT_EQ(SheetProbe(reset + Codes({'H', HT})).head_x(), 8 * 24);
 }
 
-TEST(Characters, UpperCodesPrintOnlyAfterEsc6) {
-  // 0x8D is CR when 128..159 are control codes; after ESC 6 it is a letter.
-  EXPECT_EQ(SheetProbe(reset + Codes({'H', 0x8D})).head_x(), 0);
-  const SheetProbe printable(reset + upper_codes_printable + Codes({'H', 0x8D}));
-  EXPECT_EQ(printable.head_x(), 48);
-  EXPECT_GT(printable.DotsIn(24, 47, 0, 30), 0);
+// 0x8D is CR where 128..159 are control codes, else the letter Н. A printer
+// with its character table set to PC866 prints every upper code as a
+// letter; one as it leaves the factory only after ESC 6 (and not after
+// ESC 7 or a reset).
+TEST(Characters, UpperCodesPrintAsTheCharacterTableSays) {
+  const Bytes esc7 = Codes({ESC, '7'});
+  struct Case {
+    const char* name;
+    PrinterOptions options;
+    Bytes before;
+    bool printed;
+  } cases[] = {
+      {"PC866 table", {}, {}, true},
+      {"PC866 table after ESC 7", {}, esc7, true},
+      {"factory-new", kFactoryNew, {}, false},
+      {"factory-new after ESC 6", kFactoryNew, upper_codes_printable, true},
+      {"factory-new after ESC 6 and ESC 7", kFactoryNew, upper_codes_printable + esc7, false},
+      {"factory-new after ESC 6 and a reset", kFactoryNew, upper_codes_printable + reset, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SheetProbe probe(reset + c.before + Codes({'H', 0x8D, 0x9F, 0xFF}), c.options);
+    EXPECT_EQ(probe.head_x(), c.printed ? 4 * 24 : 0);
+    EXPECT_EQ(probe.DotsIn(24, 71, 0, 30) > 0, c.printed);
+  }
 }
 
 TEST(Characters, TextRunsOnToTheNextLineAtTheEndOfTheCarriage) {

@@ -139,7 +139,7 @@ void Start(const std::string& keys, bool monochrome) {
   // that opened it.
   ResetProgramState();
   temp_folders.RemoveAll();
-  IgnoreBrokenPipes();
+  IgnoreWriteSignals();
   ResetMachine();
   console::ResetConsole(monochrome);
   front_end.Reset();

@@ -1,13 +1,11 @@
 // Recognising the encoding of a host text: UTF-8 exactly, the single-byte
-// Cyrillic encodings by libuchardet, with code page 866 kept wherever the
-// text reads as code page 866.
-#include <uchardet.h>
-
-#include <memory>
+// Cyrillic encodings by what reads as Russian, with code page 866 kept
+// wherever the text reads as code page 866.
 #include <string>
 #include <string_view>
 
 #include "platform/cp866.h"
+#include "platform/host/russian_letter_pairs.h"
 #include "platform/text_encoding.h"
 
 namespace platform::text {
@@ -119,9 +117,19 @@ bool ReadsAsLetters(std::string_view run, Encoding encoding) {
   return true;
 }
 
-// The sample is taken as `encoding` only when it has more telling words in
-// it than in code page 866, and one at least that code page 866 cannot
-// read yet holds a character other than box drawing there.
+bool IsAllBox(std::string_view run) {
+  for (const char ch : run) {
+    if (ClassOf(static_cast<std::uint8_t>(ch)) != Cp866Class::kBox) return false;
+  }
+  return true;
+}
+
+// The sample is taken as `encoding` only when more of its telling words
+// read as that encoding than as code page 866, and one at least of them
+// holds a character other than box drawing in code page 866, or box drawing
+// that reads as a Russian word (a line in capitals). A word that is letters
+// in both counts for the one it reads better as Russian in, unless it is
+// box drawing whose strokes meet: a frame counts for both.
 bool ReadsAsRatherThanCp866(std::string_view sample, Encoding encoding) {
   int words = 0;
   int cp866_words = 0;
@@ -137,54 +145,33 @@ bool ReadsAsRatherThanCp866(std::string_view sample, Encoding encoding) {
     const std::string_view run = sample.substr(pos, end - pos);
     pos = end;
     if (!IsTellingRun(run)) continue;
-    const bool letters = ReadsAsLetters(run, encoding);
-    const bool cp866 = ReadsAsCp866(run);
+    bool letters = ReadsAsLetters(run, encoding);
+    bool cp866 = ReadsAsCp866(run);
+    const bool box = IsAllBox(run);
+    if (letters && cp866 && !box) {
+      letters = RussianScore(run, encoding) > RussianScore(run, Encoding::kCp866);
+      cp866 = !letters;
+    }
     words += letters;
     cp866_words += cp866;
-    if (letters && !cp866) {
-      for (const char ch : run) {
-        if (ClassOf(static_cast<std::uint8_t>(ch)) != Cp866Class::kBox) decisive = true;
-      }
-    }
+    if (letters && !cp866 && (!box || IsRussianWord(run, encoding))) decisive = true;
   }
   return decisive && words > cp866_words;
 }
 
-// What libuchardet is shown: the telling runs only, so that frames and
-// lone characters do not outweigh the words.
-std::string WordsOf(std::string_view sample) {
-  std::string words;
-  words.reserve(sample.size());
-  std::size_t pos = 0;
-  while (pos < sample.size()) {
-    if (static_cast<std::uint8_t>(sample[pos]) < 0x80) {
-      words += sample[pos++];
-      continue;
+// The single-byte encoding the text reads best as Russian in; code page 866
+// unless another reads better.
+Encoding ReadsBestAsRussian(std::string_view sample) {
+  Encoding best = Encoding::kCp866;
+  long best_score = RussianScore(sample, best);
+  for (const Encoding other : {Encoding::kWindows1251, Encoding::kKoi8r}) {
+    const long score = RussianScore(sample, other);
+    if (score > best_score) {
+      best = other;
+      best_score = score;
     }
-    std::size_t end = pos;
-    while (end < sample.size() && static_cast<std::uint8_t>(sample[end]) >= 0x80) ++end;
-    const std::string_view run = sample.substr(pos, end - pos);
-    if (IsTellingRun(run))
-      words += run;
-    else
-      words += ' ';
-    pos = end;
   }
-  return words;
-}
-
-std::optional<Encoding> LibraryVerdict(std::string_view sample) {
-  const std::unique_ptr<uchardet, decltype(&uchardet_delete)> detector(uchardet_new(),
-                                                                       uchardet_delete);
-  if (!detector) return std::nullopt;
-  const std::string words = WordsOf(sample);
-  if (uchardet_handle_data(detector.get(), words.data(), words.size()) != 0) return std::nullopt;
-  uchardet_data_end(detector.get());
-  const std::string_view charset = uchardet_get_charset(detector.get());
-  // Mac Cyrillic has the small letters where Windows-1251 has them.
-  if (charset == "WINDOWS-1251" || charset == "MAC-CYRILLIC") return Encoding::kWindows1251;
-  if (charset == "KOI8-R") return Encoding::kKoi8r;
-  return std::nullopt;
+  return best;
 }
 
 }  // namespace
@@ -192,8 +179,8 @@ std::optional<Encoding> LibraryVerdict(std::string_view sample) {
 Encoding Recognise(std::span<const std::uint8_t> sample, bool whole_text) {
   const std::string_view text(reinterpret_cast<const char*>(sample.data()), sample.size());
   if (IsUtf8(text, whole_text)) return Encoding::kUtf8;
-  const auto verdict = LibraryVerdict(text);
-  if (verdict && ReadsAsRatherThanCp866(text, *verdict)) return *verdict;
+  const Encoding verdict = ReadsBestAsRussian(text);
+  if (verdict != Encoding::kCp866 && ReadsAsRatherThanCp866(text, verdict)) return verdict;
   return Encoding::kCp866;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/config/host_paths.h"
+#include "platform/host/host_paths.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
