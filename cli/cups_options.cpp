@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "cli/print_options.h"
 #include "cli/request_settings.h"
@@ -99,6 +100,10 @@ bool RequestFromJobOptions(const std::string& job_options,
       good = false;
       break;
     }
+    // The queue's lines per sheet are not the job's: they stand where saved
+    // ones would.
+    if (given == nullptr && entry.setting.name == setting::kLines.name)
+      request.settings.default_lines = std::exchange(request.settings.lines, std::nullopt);
   }
   if (good) {
     if (const char* ranges = cupsGetOption("page-ranges", count, options)) {

@@ -21,6 +21,10 @@ struct SettingOverrides {
   std::optional<bool> double_strike;
   std::optional<int> interval_tenths;  // setting::kInterval
   std::optional<std::int16_t> lines;   // setting::kLines
+  // Lines per sheet where the request asks for none (a print queue's
+  // default): kept as saved ones are, so that they fold to the menu's advice
+  // when they run over a sheet.
+  std::optional<std::int16_t> default_lines;
   std::optional<std::int16_t> margin;  // setting::kMargin
   std::optional<int> first_number;     // setting::kFirstNumber: numbering on
   bool no_numbers = false;
@@ -59,6 +63,8 @@ struct PrintRequest {
   // The saved settings are read first (the print service starts from the
   // start-up defaults instead).
   bool saved_settings = true;
+  // Lines too wide for the print line go on in the next printed lines.
+  bool wrap = false;
   // Every input printed this many times over.
   int copies = 1;
   // An input that is no text (a program, an image) is printed too, instead

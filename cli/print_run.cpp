@@ -161,6 +161,7 @@ void ApplySettings(const Run& run) {
   p.FontVariant = static_cast<std::int16_t>(size + (double_strike ? 4 : 0));
   if (s.interval_tenths) p.LineInterval = *s.interval_tenths / 10.0;
   if (s.lines) p.LinesPerSheet = *s.lines;
+  if (!s.lines && s.default_lines) p.LinesPerSheet = *s.default_lines;
   if (s.margin) p.LeftMargin = *s.margin;
   if (s.first_number) {
     p.PageNumbering = 2;
@@ -242,8 +243,9 @@ bool PrintInput(Run& run, const std::string& input) {
   }
   FontBytes.AppliedCommands = 0;
   FontBytes.FirstCommandLineNumber = 0;
-  const SheetsOutcome outcome = PrintOpenedText(
-      run.request.sheets, run.show_progress && !standard_input, ProgressOf(run, shown));
+  const SheetsOutcome outcome =
+      PrintOpenedText(run.request.sheets, run.show_progress && !standard_input,
+                      ProgressOf(run, shown), run.request.wrap);
   CloseTextFile();
   if (run.show_progress) std::fputc('\n', stderr);
   TellAppliedCommands(run, shown);
@@ -440,7 +442,7 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   Run run{request,
           program,
           notice_program,
-          print_service ? "the wrap option prints them whole" : "--wrap prints them whole",
+          print_service ? "VerstakWrap=wrap prints them whole" : "--wrap prints them whole",
           print_service ? "the lines option" : "--lines",
           print_service ? "a raw queue prints it as it is" : "--binary prints it anyway",
           print_service};

@@ -11,7 +11,7 @@ namespace {
 // Without embedded commands the control character is the blank.
 constexpr std::uint8_t kNoCommands = ' ';
 
-const std::array<RequestSetting, 12> kRequestSettings = {{
+const std::array<RequestSetting, 13> kRequestSettings = {{
     {setting::kFont,
      [](PrintRequest& r, long long v) { r.settings.font = static_cast<std::int16_t>(v); }},
     {setting::kSize, [](PrintRequest& r, long long v) { r.settings.size = static_cast<int>(v); }},
@@ -29,6 +29,7 @@ const std::array<RequestSetting, 12> kRequestSettings = {{
      }},
     {setting::kPrinterType,
      [](PrintRequest& r, long long v) { r.settings.printer_type = static_cast<std::uint8_t>(v); }},
+    {setting::kWrap, [](PrintRequest& r, long long v) { r.wrap = v != 0; }},
     {setting::kEncoding,
      [](PrintRequest& r, long long v) {
        r.encoding_given = true;

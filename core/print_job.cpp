@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "core/page_print.h"
 #include "core/page_view.h"
+#include "printer/line_width.h"
 #include "printer/printer_port.h"
 #include "reader/text_reader.h"
+#include "settings/print_settings.h"
 #include "settings/run_flags.h"
 
 namespace {
@@ -33,12 +38,34 @@ std::int64_t CountSheets() {
   return TextReader.KnownPages;
 }
 
+// The reader cuts the text into printed lines while it is installed: from the
+// font and the printer's pitch in force when the sheets are first read.
+class WrappedLines {
+ public:
+  WrappedLines() {
+    auto widths = std::make_shared<PrintedWidths>();
+    const int line_dots = PrintLineDots();
+    TextReader.Wrap = {
+        [widths, line_dots](std::string_view text) {
+          return widths->Fit(PrintSettings.MarginText, text, line_dots);
+        },
+        [widths] { return widths->State(); },
+        [widths](std::uint64_t state) { widths->SetState(state); },
+    };
+  }
+  ~WrappedLines() { TextReader.Wrap = {}; }
+  WrappedLines(const WrappedLines&) = delete;
+  WrappedLines& operator=(const WrappedLines&) = delete;
+};
+
 }  // namespace
 
 SheetsOutcome PrintOpenedText(const SheetRange& range, bool count_sheets,
-                              const SheetProgress& progress) {
+                              const SheetProgress& progress, bool wrap) {
   if (RunFlags.AbortFlag != 0 || TextReader.TextFile == platform::dos::kNoHandle)
     return SheetsOutcome::kNotOpened;
+  std::optional<WrappedLines> wrapped;
+  if (wrap) wrapped.emplace();
   std::int64_t of = 0;
   if (count_sheets) {
     const std::int64_t sheets = CountSheets();

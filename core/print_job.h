@@ -27,5 +27,9 @@ using SheetProgress = std::function<void(std::int64_t printed, std::int64_t of)>
 // or OpenStandardInputText) and waits until the printer has taken the bytes.
 // With count_sheets the text is paged through once first, for the number of
 // sheets the progress reports (a file that can be read again only).
+// With wrap, a line too wide for the print line goes on in the next printed
+// lines at the same margin, broken after the last blank that fits (else at
+// the edge); they count among the sheet's lines, and nothing of a line is
+// lost however long.
 SheetsOutcome PrintOpenedText(const SheetRange& range, bool count_sheets,
-                              const SheetProgress& progress);
+                              const SheetProgress& progress, bool wrap = false);

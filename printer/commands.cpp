@@ -71,9 +71,7 @@ bool IsDigit(unsigned char c) {
   return c >= '0' && c <= '9';
 }
 
-}  // namespace
-
-void ParseCommands(std::string& line) {
+void Parse(std::string& line, std::vector<std::size_t>* sources) {
   // The line is at most 255 characters (the pending line is cut there), so
   // every printed character has its attribute slot.
   if (line.size() > 255) line.resize(255);
@@ -131,10 +129,22 @@ void ParseCommands(std::string& line) {
       // No command: the control character is printed as text.
     }
     output.push_back(line[p]);
+    if (sources != nullptr) sources->push_back(p);
     FontBytes.CharAttributes[slot] = current;
     ++slot;
     ++p;
   }
   line = std::move(output);
   FontBytes.RunningFontByte = current;
+}
+
+}  // namespace
+
+void ParseCommands(std::string& line) {
+  Parse(line, nullptr);
+}
+
+void ParseCommands(std::string& line, std::vector<std::size_t>& sources) {
+  sources.clear();
+  Parse(line, &sources);
 }

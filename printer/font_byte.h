@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Bits 0-2 size code (0 = 17, 1 = 12, 2 = 10, 3 = 5 cpi), bit 3 double
 // strike, bit 4 fast, 5 beautiful, 6 typewriter, 7 handwritten.
@@ -44,3 +45,5 @@ void DeriveMenuFontBytes();
 std::int16_t IntervalExtra(int interval_tenths, FontByte current);
 
 void ParseCommands(std::string& line);
+// The same, and for each character left in the line the index it had before.
+void ParseCommands(std::string& line, std::vector<std::size_t>& sources);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "printer/font_byte.h"
 
@@ -27,8 +28,19 @@ class PrintedWidths {
   PrintedWidths();
   // The width of PrintString(margin) followed by PrintLine(line).
   int Measure(const std::string& margin, const std::string& line);
+  // How many bytes of `text` (the rest of a line of the text, tabs not yet
+  // expanded) make the next printed line after `margin` on a line of
+  // `line_dots`: the most that fit, broken after the last blank that fits,
+  // else at the edge; at least one. They are then measured as printed.
+  std::size_t Fit(const std::string& margin, std::string_view text, int line_dots);
+  // The running font and the printer's pitch as one number, and back.
+  std::uint64_t State() const;
+  void SetState(std::uint64_t state);
 
  private:
+  std::size_t FitRaw(const std::string& margin, std::string_view text, int line_dots) const;
+  std::size_t FitComposed(const std::string& margin, std::string_view text, int line_dots);
+
   FontByte running_;
   std::uint8_t pitch_size_;
 };

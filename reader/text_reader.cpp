@@ -68,11 +68,23 @@ void SetPosition(const TextPosition& position) {
   R().ReadOffset = position.Offset;
 }
 
+WrapPoint WrapHere() {
+  const TextReaderState& r = R();
+  return {r.Wrap.State ? r.Wrap.State() : 0, r.MidLine};
+}
+
+void WrapFrom(const WrapPoint& point) {
+  TextReaderState& r = R();
+  if (r.Wrap.SetState) r.Wrap.SetState(point.Measure);
+  r.MidLine = point.MidLine;
+}
+
 // The text position at the start of a page the table holds.
 void GoToPageStart(std::int64_t page) {
   const auto entry = static_cast<std::size_t>(page);
   SetPosition(R().PageTable[entry]);
   R().LineNumber = R().PageFirstLines[entry];
+  WrapFrom(R().PageWraps[entry]);
 }
 
 TextPosition Position() {
@@ -144,12 +156,14 @@ void RecordPageStart(std::int64_t page, const TextPosition& position) {
     if (r.PageTable.size() <= static_cast<std::size_t>(page)) {
       r.PageTable.resize(static_cast<std::size_t>(page) + 1);
       r.PageFirstLines.resize(static_cast<std::size_t>(page) + 1);
+      r.PageWraps.resize(static_cast<std::size_t>(page) + 1);
     }
   } catch (const std::bad_alloc&) {
     OutOfPageMemory();
   }
   r.PageTable[static_cast<std::size_t>(page)] = position;
   r.PageFirstLines[static_cast<std::size_t>(page)] = r.LineNumber;
+  r.PageWraps[static_cast<std::size_t>(page)] = WrapHere();
   r.KnownPages = page;
 }
 
@@ -288,6 +302,15 @@ bool SkipPageLines(int& lines) {
 }
 
 bool SkipOnePage() {
+  TextReaderState& r = R();
+  if (r.Wrap.Fit) {
+    // How many lines a sheet holds depends on how wide they print: the sheet
+    // is read as its showing reads it, from the start just recorded.
+    const std::int64_t current = r.CurrentPage;
+    LoadPage(current - 1);
+    r.CurrentPage = current;
+    return r.EndOfText == 0;
+  }
   int lines = 1;
   const bool skipped = SkipPageLines(lines);
   R().LineNumber += lines - 1;
@@ -324,6 +347,7 @@ std::string WithTabsExpanded(const std::string& line) {
 void ReleasePageBuffers() {
   TextReader.PageTable = {};
   TextReader.PageFirstLines = {};
+  TextReader.PageWraps = {};
   TextReader.PageLines.reset();
 }
 
@@ -343,6 +367,8 @@ void StartReading(platform::dos::Handle file, std::uint64_t size) {
   r.LineStart = {};
   r.LineNumber = 1;
   r.LineStartNumber = 1;
+  r.LineContinued = false;
+  r.MidLine = false;
   r.BufferHeld = false;
   r.EndOfText = 0;
 
@@ -355,6 +381,7 @@ void StartReading(platform::dos::Handle file, std::uint64_t size) {
     r.PageTable.resize(1);
     r.PageFirstLines.reserve(static_cast<std::size_t>(kSearchPageLimit) + 1);
     r.PageFirstLines.resize(1);
+    r.PageWraps.resize(1);
   } catch (const std::bad_alloc&) {
     OutOfPageMemory();
   }
@@ -364,6 +391,56 @@ void StartReading(platform::dos::Handle file, std::uint64_t size) {
   ReadRecord(0);
   ClearSlots(kPageLineSlots);
 }
+
+namespace {
+
+// ReadTextLine while wrapping: as much of the line as the next printed line
+// holds, the rest left for the next call.
+void ReadPrintedLine() {
+  TextReaderState& r = R();
+  r.LineContinued = r.MidLine;
+  std::string ahead;
+  bool line_end = false;
+  bool at_end = false;
+  while (ahead.size() < kLineKeptChars) {
+    if (AtEndOfText()) {
+      at_end = true;
+      break;
+    }
+    if (IsLineEnd(ByteAtPosition())) {
+      line_end = true;
+      break;
+    }
+    ahead.push_back(static_cast<char>(ByteAtPosition()));
+    if (MoveForward(1)) {
+      at_end = true;  // the end of a file whose size is a multiple of 4096
+      break;
+    }
+  }
+  if (ahead.empty() && at_end) {
+    r.EndOfText = 1;
+    r.MidLine = false;
+    return;
+  }
+  const std::size_t taken = ahead.empty() ? 0 : std::min(r.Wrap.Fit(ahead), ahead.size());
+  r.CurrentLine.assign(ahead, 0, taken);
+  if (taken < ahead.size()) {
+    // The rest of the line goes on in the next printed line.
+    SetPosition(r.LineStart);
+    MoveForward(static_cast<int>(taken));
+    r.MidLine = true;
+    return;
+  }
+  r.MidLine = !line_end && !at_end;
+  if (line_end) {
+    MoveOverLineEnd();
+    ++r.LineNumber;
+  } else if (at_end) {
+    r.EndOfText = 1;
+  }
+}
+
+}  // namespace
 
 std::optional<NotTextSign> FindNotTextSign() {
   TextReaderState& r = R();
@@ -395,7 +472,12 @@ void ReadTextLine() {
   TextReaderState& r = R();
   r.LineStart = Position();
   r.LineStartNumber = r.LineNumber;
+  r.LineStartWrap = WrapHere();
   r.CurrentLine.clear();
+  if (r.Wrap.Fit) {
+    ReadPrintedLine();
+    return;
+  }
   int count = 0;
   while (count < kLineReadChars) {
     if (AtEndOfText()) {
@@ -435,6 +517,7 @@ void ReadTextLine() {
 void StepBack() {
   SetPosition(R().LineStart);
   R().LineNumber = R().LineStartNumber;
+  WrapFrom(R().LineStartWrap);
   R().EndOfText = 0;
 }
 
@@ -453,7 +536,8 @@ void LoadPage(std::int64_t page) {
   for (int i = 1; i <= r.LinesPerPage; ++i) {
     ReadTextLine();
     if (r.CurrentLine.empty()) r.CurrentLine = " ";
-    if (IsPageBreakChar(static_cast<std::uint8_t>(r.CurrentLine[0]))) {
+    // A line that goes on from the one before is no sheet's first.
+    if (!r.LineContinued && IsPageBreakChar(static_cast<std::uint8_t>(r.CurrentLine[0]))) {
       if (r.LineCount != 1) {
         StepBack();  // this line opens the next page
         return;

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos.h"
@@ -37,6 +39,23 @@ struct TextPosition {
   friend bool operator==(const TextPosition&, const TextPosition&) = default;
 };
 
+// Set while long lines are wrapped: Fit tells how many bytes (at least one)
+// of `text`, the rest of a line of the file (at most kLineKeptChars of it),
+// make the next printed line, measuring lines in the order they are read.
+// Its state is kept with every sheet start and line start, so that a sheet
+// read again is cut the same way.
+struct LineWrapping {
+  std::function<std::size_t(std::string_view text)> Fit;
+  std::function<std::uint64_t()> State;
+  std::function<void(std::uint64_t)> SetState;
+};
+// Where wrapping stood at a sheet or line start: the measure's state, and
+// whether the position lies inside a line of the file.
+struct WrapPoint {
+  std::uint64_t Measure = 0;
+  bool MidLine = false;
+};
+
 // Slot i (1..255) holds line i of the current page; slot 0 is unused.
 using PageLineSlots = std::array<std::string, kPageLineSlots + 1>;
 
@@ -57,6 +76,13 @@ struct TextReaderState {
   // before it, plus one), and of the line ReadTextLine read last.
   std::int64_t LineNumber = 1;
   std::int64_t LineStartNumber = 1;
+  // While wrapping: the line ReadTextLine read last goes on from the one
+  // before it; the position lies inside a line; where wrapping stood at the
+  // start of the line read last.
+  LineWrapping Wrap;
+  bool LineContinued = false;
+  bool MidLine = false;
+  WrapPoint LineStartWrap;
 
   std::uint8_t EndOfText = 0;
   std::string CurrentLine;
@@ -67,6 +93,7 @@ struct TextReaderState {
   // table grows with the pages reached, without a fixed limit.
   std::vector<TextPosition> PageTable;
   std::vector<std::int64_t> PageFirstLines;  // the LineNumber of each entry
+  std::vector<WrapPoint> PageWraps;          // where wrapping stood at each entry
   std::int64_t KnownPages = 0;
   std::int64_t CurrentPage = 0;
   std::unique_ptr<PageLineSlots> PageLines;

@@ -192,6 +192,24 @@ inline constexpr Setting kPort{
     .flag = "--port",
 };
 
+// Lines too wide for the print line: their ends lost as the interactive
+// program loses them, or the rest printed on the next lines.
+inline constexpr std::array<Choice, 2> kWrapChoices = {{
+    {"no-wrap", 0, "Cut at the edge, as the program prints them"},
+    {"wrap", 1, "Go on in the next lines"},
+}};
+inline constexpr Setting kWrap{
+    .name = "wrap",
+    .kind = Kind::kChoice,
+    .choices = kWrapChoices,
+    .fallback = 0,
+    .label = "Long lines",
+    .help = "a line too wide for the paper goes on in the next lines",
+    .choice_flags = true,
+    .usage = "--wrap, --no-wrap",
+    .ppd = "VerstakWrap",
+};
+
 // The screen adapter of the machine configuration's [screen].
 enum AdapterCode : int { kAutoAdapter = 0, kColourAdapter = 1, kMonoAdapter = 2 };
 inline constexpr std::array<Choice, 4> kAdapterChoices = {{
@@ -262,9 +280,9 @@ inline constexpr Setting kPrinterCharacters{
 
 // The settings verstak-print and the print service take, in the order of
 // --help and of the PPD.
-inline constexpr std::array<const Setting*, 12> kPrintSettings = {
-    &kFont,        &kSize,        &kStrike,   &kInterval, &kLines,  &kMargin,
-    &kFirstNumber, &kPrinterType, &kEncoding, &kPort,     &kBinary, &kCommands,
+inline constexpr std::array<const Setting*, 13> kPrintSettings = {
+    &kFont,        &kSize, &kStrike,   &kInterval, &kLines,  &kMargin,   &kFirstNumber,
+    &kPrinterType, &kWrap, &kEncoding, &kPort,     &kBinary, &kCommands,
 };
 
 }  // namespace setting

@@ -375,6 +375,84 @@ TEST_F(BehaviourTest, LinesThatRunOverTheFoldBecomeTheMenusAdvice) {
       << as_given.standard_error;
 }
 
+// The characters of each line of an Epson FX stream's text path, in order:
+// what follows the select of the downloaded set (and the pitch command) up to
+// the line spacing that ends the line.
+std::vector<std::string> TextPathLines(const std::string& stream) {
+  const std::string select = std::string(
+      "\x1b%\x01\x00 \x1b"
+      "6",
+      7);
+  std::vector<std::string> lines;
+  for (std::size_t at = stream.find(select); at != std::string::npos;
+       at = stream.find(select, at)) {
+    at += select.size();
+    if (stream.compare(at, 2, "\x1b!") == 0) at += 3;
+    const std::size_t end = stream.find(
+        "\x1b"
+        "3",
+        at);
+    lines.push_back(stream.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
+
+// --wrap: a line of 1,500 characters is printed whole, on as many lines of the
+// sheets as it needs (counted among their lines), broken after the last blank
+// that fits, else at the edge; none runs over the print line.
+TEST_F(BehaviourTest, WrapPrintsALongLineWhole) {
+  std::string words;
+  for (int i = 0; words.size() < 1500; ++i) words += std::string(1 + i % 11, 'a' + i % 26) + " ";
+  words.resize(1500);
+  std::string glued;
+  for (int i = 0; i < 1500; ++i) glued += static_cast<char>('0' + i % 43);
+  const fs::path file = Write("long.txt", "first\n" + words + "\n" + glued + "\nlast\n");
+  const std::vector<std::string> epson = {"--printer", "epson", "--wrap", file.string()};
+
+  const CommandResult printed = Print(epson);
+  ASSERT_EQ(printed.status, 0) << printed.standard_error;
+  EXPECT_EQ(printed.standard_error, "");
+  std::vector<std::string> lines = TextPathLines(printed.standard_output);
+  // Ten lines a sheet: the continuation lines fill sheets of their own.
+  const std::size_t sheets = (lines.size() + 9) / 10;
+  if (lines.back() == " ") lines.pop_back();  // the empty record after the last line end
+  ASSERT_GT(lines.size(), 40u);
+  EXPECT_EQ(lines.front(), "first");
+  EXPECT_EQ(lines.back(), "last");
+  std::string words_printed;
+  std::string glued_printed;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), 79u) << i;
+    if (glued_printed.empty() && words_printed.size() + 1 < words.size()) {
+      // Broken after a blank that fits, so the next word did not fit.
+      words_printed += (words_printed.empty() ? "" : " ") + lines[i];
+      if (words_printed.size() + 1 < words.size()) {
+        const std::size_t next_word = words.find(' ', words_printed.size() + 1);
+        EXPECT_GT(lines[i].size() + 1 + (next_word - words_printed.size() - 1), 79u) << i;
+      }
+    } else {
+      glued_printed += lines[i];
+    }
+  }
+  EXPECT_EQ(words_printed, words.substr(0, words.find_last_not_of(' ') + 1));
+  EXPECT_EQ(glued_printed, glued);
+
+  // On the virtual printer: no character wrapped by the printer, no column
+  // beyond the print line, graphic lines too.
+  for (const char* printer : {"epson", "graphic"}) {
+    SCOPED_TRACE(printer);
+    const CommandResult preview = Print(
+        {"--printer", printer, "--wrap", "--preview", (home_ / printer).string(), file.string()});
+    ASSERT_EQ(preview.status, 0) << preview.standard_error;
+    EXPECT_NE(preview.standard_error.find("(" + std::to_string(sheets) + " sheets,"),
+              std::string::npos)
+        << preview.standard_error;
+    EXPECT_EQ(preview.standard_error.find("wrapped"), std::string::npos) << preview.standard_error;
+    EXPECT_EQ(preview.standard_error.find("beyond"), std::string::npos) << preview.standard_error;
+  }
+}
+
 // A text in another encoding prints as its code page 866 form does, from a
 // file and from a pipe alike: UTF-8 recognised, the others as --encoding says.
 TEST_F(BehaviourTest, TextsInOtherEncodingsPrintAsTheirCodePage866Form) {

@@ -46,6 +46,11 @@ TEST(CupsOptionsTest, DefaultsFillWhatTheJobDoesNotGive) {
   EXPECT_TRUE(r.settings.no_numbers);
   EXPECT_EQ(r.settings.printer_type, 1);
   EXPECT_FALSE(r.settings.lines.has_value());  // neither: the start-up default
+  // The queue's lines per sheet stand where saved ones would.
+  const PrintRequest queue_lines = Read("", {{"VerstakLines", "70"}});
+  EXPECT_FALSE(queue_lines.settings.lines.has_value());
+  EXPECT_EQ(queue_lines.settings.default_lines, 70);
+  EXPECT_EQ(Read("VerstakLines=70", {{"VerstakLines", "63"}}).settings.lines, 70);
 }
 
 // A job's text is printed as it is unless the job turns embedded commands on:
@@ -98,7 +103,8 @@ TEST(CupsOptionsTest, DefaultsAreReadFromThePpd) {
   const std::map<std::string, std::string> expected = {
       {"VerstakFont", "fast"},    {"VerstakSize", "10"},         {"VerstakStrike", "single"},
       {"VerstakInterval", "1.4"}, {"VerstakLines", "63"},        {"VerstakMargin", "0"},
-      {"VerstakNumbers", "none"}, {"VerstakPrinter", "graphic"}, {"VerstakCommands", "off"},
+      {"VerstakNumbers", "none"}, {"VerstakPrinter", "graphic"}, {"VerstakWrap", "no-wrap"},
+      {"VerstakCommands", "off"},
   };
   EXPECT_EQ(defaults, expected);
   EXPECT_TRUE(cli::PpdDefaults("/nonexistent.ppd").empty());
