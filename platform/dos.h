@@ -31,8 +31,12 @@ int Create(const std::string& name, Handle& handle);
 // conversion starts and after every megabyte of it, so that the program can
 // say why it waits. Reads, seeks and the size are then those of the text in
 // code page 866.
+// A conversion that finds no room for its temporary file (the temporary
+// folder full, or the user's file-size limit reached) fails with
+// kConversionNoRoom, the write fault.
 int OpenText(const std::string& name, Handle& handle,
              const std::function<void()>& while_converting);
+inline constexpr int kConversionNoRoom = 29;
 // Standard input, open for reading as a text in code page 866, converted as
 // it comes as OpenText converts a file (recognised from its first
 // text::kRecognitionSample bytes, or as the machine configuration forces
