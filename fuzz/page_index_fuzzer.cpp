@@ -29,6 +29,7 @@
 #include "reader/text_file.h"
 #include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "setting_table/table.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
@@ -158,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(TextReader.FileSize == file.size());
-  Check(TextReader.LinesPerPage >= 5 && TextReader.LinesPerPage <= 250);
+  Check(setting::Clamp(setting::kLines, TextReader.LinesPerPage) == TextReader.LinesPerPage);
 
   // Forward to the end: every sheet takes at least one byte, so there are
   // never more sheets than bytes.
