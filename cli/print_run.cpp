@@ -228,18 +228,22 @@ bool PrintInput(Run& run, const std::string& input) {
     if (run.request.rewind_standard_input) ::lseek(STDIN_FILENO, 0, SEEK_SET);
     FileName = "-";  // what the opening's message would name
   }
-  OpenTextToPrint(standard_input ? TextSource::kStandardInput : TextSource::kFileName);
+  // A file that is no text is refused before the printer hears of it.
+  bool refused = false;
+  OpenTextToPrint(standard_input ? TextSource::kStandardInput : TextSource::kFileName, [&] {
+    if (run.request.binary) return true;
+    const auto sign = FindNotTextSign();
+    if (!sign) return true;
+    Complain(run, shown + ": " + NotTextWords(run, *sign));
+    refused = true;
+    return false;
+  });
+  if (refused) {
+    run.failed = true;
+    return false;
+  }
   // The opening forgets the name of a file it could not open.
   const bool open_failed = FileName.empty();
-  if (!run.request.binary && RunFlags.AbortFlag == 0 &&
-      TextReader.TextFile != platform::dos::kNoHandle) {
-    if (const auto sign = FindNotTextSign()) {
-      CloseTextFile();
-      Complain(run, shown + ": " + NotTextWords(run, *sign));
-      run.failed = true;
-      return false;
-    }
-  }
   FontBytes.AppliedCommands = 0;
   FontBytes.FirstCommandLineNumber = 0;
   const SheetsOutcome outcome =

@@ -117,11 +117,10 @@ std::vector<std::string> LoadedLines() {
   return lines;
 }
 
-// No zero byte and no run of kLineReadChars bytes without a line end.
+// No run of kLineReadChars bytes without a line end.
 bool CountsLikePaging(const std::string& file) {
   int run = 0;
   for (const char c : file) {
-    if (c == '\0') return false;
     run = (c == '\r' || c == '\n') ? 0 : run + 1;
     if (run >= kLineReadChars) return false;
   }
@@ -159,6 +158,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(TextReader.FileSize == file.size());
   Check(TextReader.LinesPerPage >= 5 && TextReader.LinesPerPage <= 250);
+
+  // The look at the start for a file that is no text finds the first zero
+  // byte of the sample, and leaves the reading where it was.
+  Run([&] {
+    const auto sign = FindNotTextSign();
+    const std::size_t zero = file.find('\0');
+    if (zero < kTextSampleBytes) {
+      Check(sign && sign->zero_byte && sign->zero_offset == zero);
+    } else {
+      Check(!sign || !sign->zero_byte);
+    }
+    Check(TextReader.ReadBlock == 0 && TextReader.ReadOffset == 1);
+  });
 
   // Forward to the end: every sheet takes at least one byte, so there are
   // never more sheets than bytes.
@@ -204,12 +216,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (std::int64_t page = 1; page <= TextReader.KnownPages; ++page)
         CheckPosition(TextReader.PageTable[static_cast<std::size_t>(page)], file.size());
       // The search counts line ends only; where no line is split for length
-      // and no zero byte ends the scan, it finds the sheets paging finds.
+      // it finds the sheets paging finds, and it ends on the same sheet.
       if (CountsLikePaging(file)) {
         const auto common =
             std::min<std::size_t>(static_cast<std::size_t>(TextReader.KnownPages), sheets.size());
         for (std::size_t page = 1; page <= common; ++page)
           Check(TextReader.PageTable[page] == sheet_starts[page]);
+        if (TextReader.CurrentPage + 1 < target)
+          Check(TextReader.CurrentPage + 1 == static_cast<std::int64_t>(sheets.size()));
       }
     }
     Check(TextReader.CurrentPage + 1 <= TextReader.KnownPages + 1);

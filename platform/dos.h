@@ -15,6 +15,19 @@
 
 namespace platform::dos {
 
+// The DOS error numbers.
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kInvalidDrive = 15;
+inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kDriveNotReady = 21;
+inline constexpr int kWriteFault = 29;
+inline constexpr int kReadFault = 30;
+inline constexpr int kGeneralFailure = 31;
+
 using Handle = int;
 inline constexpr Handle kNoHandle = -1;
 
@@ -31,8 +44,12 @@ int Create(const std::string& name, Handle& handle);
 // conversion starts and after every megabyte of it, so that the program can
 // say why it waits. Reads, seeks and the size are then those of the text in
 // code page 866.
+// A conversion that finds no room for its temporary file (the temporary
+// folder full, or the user's file-size limit reached) fails with
+// kConversionNoRoom, the write fault.
 int OpenText(const std::string& name, Handle& handle,
              const std::function<void()>& while_converting);
+inline constexpr int kConversionNoRoom = 29;
 // Standard input, open for reading as a text in code page 866, converted as
 // it comes as OpenText converts a file (recognised from its first
 // text::kRecognitionSample bytes, or as the machine configuration forces
@@ -59,6 +76,17 @@ int Close(Handle handle);
 // replaced in one step, so a reader finds either the old file or the new one,
 // never a part of either.
 int Rename(const std::string& old_name, const std::string& new_name);
+// Writes `bytes` as the whole of the file `name` in one step: they go into a
+// new file of a unique name in the same folder, created exclusively (never
+// through a symbolic link, never over a file that is there), which then
+// replaces `name` at once. Whatever runs meanwhile (another save, a crash,
+// a kill), `name` is the old file or the new one, whole, and no other file
+// is left: the new file has no name until it is whole where the host's file
+// system allows it, and is removed when writing it fails. Returns 0 or the
+// DOS error: 29 (write fault) for a full disk, 5 (access denied) for a
+// folder that cannot be written or a folder of that name, 3 (path not
+// found) for a folder that is not there.
+int ReplaceWhole(const std::string& name, std::span<const std::uint8_t> bytes);
 // Deletes a file (int 21h, function 41h).
 int Delete(const std::string& name);
 // Where a file or folder named by a DOS path lies on the host, to tell the

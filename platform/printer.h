@@ -16,6 +16,22 @@
 
 namespace platform {
 
+// The bits of the status byte.
+inline constexpr std::uint8_t kPrinterNotBusy = 0x80;
+inline constexpr std::uint8_t kPrinterAcknowledge = 0x40;
+inline constexpr std::uint8_t kPrinterOutOfPaper = 0x20;
+inline constexpr std::uint8_t kPrinterSelected = 0x10;
+inline constexpr std::uint8_t kPrinterIoError = 0x08;
+inline constexpr std::uint8_t kPrinterTimeOut = 0x01;
+// A ready printer: not busy and selected; out of paper, I/O error and
+// time-out clear (acknowledge is not looked at).
+inline constexpr std::uint8_t kPrinterReadyMask =
+    kPrinterNotBusy | kPrinterOutOfPaper | kPrinterSelected | kPrinterIoError | kPrinterTimeOut;
+inline constexpr std::uint8_t kPrinterReady = kPrinterNotBusy | kPrinterSelected;
+constexpr bool PrinterStatusReady(std::uint8_t status) {
+  return (status & kPrinterReadyMask) == kPrinterReady;
+}
+
 // Function 0: print one character; returns the status after it.
 std::uint8_t BiosPrintCharacter(int printer, std::uint8_t byte);
 // Function 0 called for each of `count` bytes in turn; returns the status
@@ -57,7 +73,7 @@ struct PrinterTrouble {
   int exit_status = 0;
   int signal_number = 0;
   std::uint64_t unread_bytes = 0;
-  std::uint8_t status_flags = 0;    // out of paper (20h), I/O error (08h) from the printer
+  std::uint8_t status_flags = 0;    // kPrinterOutOfPaper, kPrinterIoError from the printer
   std::uint64_t waiting_bytes = 0;  // bytes the port keeps for the printer
   // What a command said of its failure: the last line of its standard
   // error that is not empty (UTF-8, control codes as \xNN); "" if none.

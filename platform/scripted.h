@@ -52,7 +52,7 @@ int CursorRow();
 // Printer ports: what reached the sink, and how the port behaves.
 const std::vector<std::uint8_t>& PrinterBytes(int printer);
 void ClearPrinterBytes(int printer);
-// Status reported while the port has nothing pending (0x90 ready by default).
+// Status reported while the port has nothing pending (kPrinterReady by default).
 void SetPrinterStatus(int printer, std::uint8_t status);
 // The next `count` byte deliveries to the sink fail (the port keeps the bytes
 // and reads not ready until the next status read after the failures).

@@ -16,10 +16,6 @@ namespace {
 
 const platform::StateReset kReset{[] { PrinterPort = PrinterPortState{}; }};
 
-// Not busy, selected; out of paper, I/O error and time-out clear.
-constexpr std::uint8_t kReadyMask = 0xB9;
-constexpr std::uint8_t kReadyStatus = 0x90;
-
 void GiveUpPrinting() {
   RunFlags.AbortFlag = 1;
   RunFlags.PrintToEnd = 0;
@@ -28,7 +24,7 @@ void GiveUpPrinting() {
 }  // namespace
 
 bool PrinterReady() {
-  return (platform::BiosPrinterStatus(PrintSettings.PrinterPort) & kReadyMask) == kReadyStatus;
+  return platform::PrinterStatusReady(platform::BiosPrinterStatus(PrintSettings.PrinterPort));
 }
 
 void WaitPrinterReady() {

@@ -54,7 +54,8 @@ std::string Reason(const platform::PrinterTrouble& t) {
     case PrinterCondition::kBusy:
       return ": принтер занят";
     case PrinterCondition::kNotReady:
-      return (t.status_flags & 0x20) != 0 ? ": нет бумаги" : ": принтер не на связи";
+      return (t.status_flags & platform::kPrinterOutOfPaper) != 0 ? ": нет бумаги"
+                                                                  : ": принтер не на связи";
     case PrinterCondition::kFailed:
       break;
   }

@@ -25,7 +25,9 @@ constexpr int kBoxColumn = 15;
 constexpr int kBoxWidth = 50;
 constexpr ColourIndex kBoxColour = 9;
 
-void ShowFileNotFound() {
+// The box of a file that cannot be opened: not found, or (`no_room`) a text
+// in another encoding whose conversion found the temporary folder full.
+void ShowFileNotFound(bool no_room) {
   const int device = std::clamp<int>(PrintSettings.CurrentDevice, 1, 4);
   DeviceEntry& entry = DeviceTable[device];
   entry.ListColumn = 1;
@@ -34,9 +36,12 @@ void ShowFileNotFound() {
   entry.ChosenFile.clear();
 
   const std::string frame = platform::Utf8ToCp866("║");
-  std::string message = frame + platform::Utf8ToCp866("   файл ") + FileName +
-                        platform::Utf8ToCp866(" на устройстве ") + entry.Drive +
-                        platform::Utf8ToCp866(" не найден                ");
+  std::string message =
+      no_room ? frame + platform::Utf8ToCp866("   нет места во временной папке для ") + FileName +
+                    std::string(48, ' ')
+              : frame + platform::Utf8ToCp866("   файл ") + FileName +
+                    platform::Utf8ToCp866(" на устройстве ") + entry.Drive +
+                    platform::Utf8ToCp866(" не найден                ");
   message = message.substr(0, kBoxWidth - 1) + frame;
   FileName.clear();
 
@@ -80,8 +85,8 @@ void OpenText(const OpenFunction& open) {
 
   CloseTextFile();
   platform::dos::Handle file = platform::dos::kNoHandle;
-  if (open(file) != 0) {
-    ShowFileNotFound();
+  if (const int error = open(file); error != 0) {
+    ShowFileNotFound(error == platform::dos::kConversionNoRoom);
     return;
   }
   std::uint64_t size = 0;

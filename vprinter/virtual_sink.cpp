@@ -50,12 +50,16 @@ std::string ThreeDigits(int number) {
   return digits;
 }
 
-// Keeps the raw stream in DIR/LPTn.prn and prints it as it arrives. The
+// Prints the raw stream as it arrives and keeps it, one file a job. The
 // printer keeps print jobs apart (a job ends when the port has been idle,
 // when the sink fails, and at the end of the program): the sheet a job ends
 // on is torn off and written, and the next job starts on a fresh sheet.
-// Sheet s of job j becomes DIR/LPTn-<job's start>-<jjj>-<sss>.png; a name
-// that is taken gets "-2", "-3", ..., so no file is ever overwritten.
+// Job j's stream is DIR/LPTn-<job's start>-<jjj>.prn and its sheet s
+// DIR/LPTn-<job's start>-<jjj>-<sss>.png. Every name is taken by exclusive
+// creation: a job whose stream name another job (of this run or of another
+// program printing into the same folder at once) holds takes the next
+// number, and a sheet's name that is taken gets "-2", "-3", ..., so no file
+// is ever overwritten or shared.
 class VirtualPrinterSink : public platform::PrinterSink {
  public:
   VirtualPrinterSink(std::string directory, int printer)
@@ -67,21 +71,18 @@ class VirtualPrinterSink : public platform::PrinterSink {
   ~VirtualPrinterSink() override { CloseRaw(); }
 
   std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
-    if (failed_ || !OpenRaw()) return 0;
+    if (failed_ || (!in_job_ && !StartJob())) return 0;
     std::size_t taken = 0;
     while (taken < count) {
       const ssize_t put = ::write(raw_, bytes + taken, count - taken);
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
-        Fail(platform::PrinterFault::kWriteFailed, put < 0 ? errno : ENOSPC);
+        Fail(platform::PrinterFault::kWriteFailed, put < 0 ? errno : ENOSPC, raw_path_);
         break;
       }
       taken += static_cast<std::size_t>(put);
     }
-    if (taken > 0) {
-      if (!in_job_) StartJob();
-      printer_.Feed(bytes, taken);
-    }
+    if (taken > 0) printer_.Feed(bytes, taken);
     if (failed_) EndJob();
     return taken;
   }
@@ -90,17 +91,14 @@ class VirtualPrinterSink : public platform::PrinterSink {
   void Retry() override { failed_ = false; }
   platform::PrinterTrouble Trouble() override {
     platform::PrinterTrouble trouble = trouble_;
-    trouble.target = platform::config::ContractHome(failed_ ? RawPath() : directory_);
+    trouble.target = platform::config::ContractHome(failed_ ? failed_path_ : directory_);
     if (!failed_) trouble.fault = platform::PrinterFault::kNone;
     return trouble;
   }
 
   void Idle() override { EndJob(); }
 
-  void Finish() override {
-    EndJob();
-    CloseRaw();
-  }
+  void Finish() override { EndJob(); }
 
   std::string Summary() override {
     if (printer_.stats().bytes == 0 && problem_.empty()) return "";
@@ -109,7 +107,8 @@ class VirtualPrinterSink : public platform::PrinterSink {
                        " (" + DescribeJob(printer_.stats(), sheets_written_) + ")";
     if (!problem_.empty()) text += "; " + problem_;
     for (std::size_t job = 0; job < jobs_.size(); ++job) {
-      text += "\n" + port_name_ + ": job " + std::to_string(job + 1) + ": " + jobs_[job].first;
+      text += "\n" + port_name_ + ": job " + std::to_string(jobs_[job].number) + ": " +
+              jobs_[job].first;
       if (jobs_[job].last != jobs_[job].first) text += " to " + jobs_[job].last;
     }
     return text;
@@ -117,33 +116,27 @@ class VirtualPrinterSink : public platform::PrinterSink {
 
  private:
   struct JobFiles {
+    int number = 0;  // as in the files' names
     std::string first;
     std::string last;
   };
 
-  std::string RawPath() const { return directory_ + "/" + port_name_ + ".prn"; }
-
-  bool OpenRaw() {
-    if (raw_ >= 0) return true;
-    std::error_code ec;
-    std::filesystem::create_directories(directory_, ec);
-    raw_ = ::open(RawPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (raw_ < 0) {
-      Fail(platform::PrinterFault::kCannotOpen, errno);
-      return false;
-    }
-    return true;
+  // The names of job `number` of the run start with this.
+  std::string JobBase(int number) const {
+    return directory_ + "/" + port_name_ + "-" + job_stamp_ + "-" + ThreeDigits(number);
   }
+
   void CloseRaw() {
-    if (raw_ >= 0 && ::close(raw_) != 0) Problem(RawPath() + ": " + std::strerror(errno));
+    if (raw_ >= 0 && ::close(raw_) != 0) Problem(raw_path_ + ": " + std::strerror(errno));
     raw_ = -1;
   }
 
-  void Fail(platform::PrinterFault fault, int error_number) {
+  void Fail(platform::PrinterFault fault, int error_number, const std::string& path) {
     failed_ = true;
     trouble_.fault = fault;
     trouble_.error_number = error_number;
-    Problem(RawPath() + ": " + std::strerror(error_number));
+    failed_path_ = path;
+    Problem(path + ": " + std::strerror(error_number));
     CloseRaw();
   }
 
@@ -151,11 +144,30 @@ class VirtualPrinterSink : public platform::PrinterSink {
     if (problem_.empty()) problem_ = text;
   }
 
-  void StartJob() {
-    in_job_ = true;
+  // A job begins with its stream file, created under the first number from
+  // the run's next one that no other job holds.
+  bool StartJob() {
+    std::error_code ec;
+    std::filesystem::create_directories(directory_, ec);
     job_stamp_ = TimeStamp();
-    job_number_ = 0;  // given when the job's first sheet is written
+    for (int number = jobs_started_ + 1;; ++number) {
+      const std::string path = JobBase(number) + ".prn";
+      raw_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+      if (raw_ >= 0) {
+        raw_path_ = path;
+        job_number_ = number;
+        jobs_started_ = number;
+        break;
+      }
+      if (errno != EEXIST) {
+        Fail(platform::PrinterFault::kCannotOpen, errno, path);
+        return false;
+      }
+    }
+    in_job_ = true;
+    job_has_sheet_ = false;
     job_first_sheet_ = printer_.CurrentSheetNumber();
+    return true;
   }
 
   void EndJob() {
@@ -166,34 +178,42 @@ class VirtualPrinterSink : public platform::PrinterSink {
     if (following) WriteSheet(printer_.FollowingSheet(), number + 1);
     printer_.TearOff();
     in_job_ = false;
+    CloseRaw();
   }
 
-  // The file of sheet `number` of the printer (counted over the run).
-  std::string NameOf(int number) {
-    if (job_number_ == 0) {
-      job_number_ = static_cast<int>(jobs_.size()) + 1;
-      jobs_.push_back({});
-    }
-    const std::string base = directory_ + "/" + port_name_ + "-" + job_stamp_ + "-" +
-                             ThreeDigits(job_number_) + "-" +
-                             ThreeDigits(number - job_first_sheet_ + 1);
+  // Creates the file of sheet `number` of the printer (counted over the
+  // run) exclusively and gives its name; "" when none can be created.
+  std::string ClaimSheetName(int number, std::string& error) {
+    const std::string base =
+        JobBase(job_number_) + "-" + ThreeDigits(number - job_first_sheet_ + 1);
     std::string name = base + ".png";
-    std::error_code ec;
-    for (int again = 2; std::filesystem::exists(name, ec); ++again) {
+    for (int again = 2;; ++again) {
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        ::close(fd);
+        return name;
+      }
+      if (errno != EEXIST) {
+        error = name + ": " + std::strerror(errno);
+        return "";
+      }
       name = base + "-" + std::to_string(again) + ".png";
     }
-    return name;
   }
 
   void WriteSheet(const Sheet& sheet, int number) {
-    if (!in_job_) StartJob();
-    const std::string name = NameOf(number);
+    if (!in_job_ && !StartJob()) return;
     std::string error;
-    if (!WriteSheetPng(sheet, name, 1.0, error)) {
+    const std::string name = ClaimSheetName(number, error);
+    if (name.empty() || !WriteSheetPng(sheet, name, 1.0, error)) {
       Problem(error);
       return;
     }
     ++sheets_written_;
+    if (!job_has_sheet_) {
+      job_has_sheet_ = true;
+      jobs_.push_back({.number = job_number_});
+    }
     JobFiles& files = jobs_.back();
     const std::string file = std::filesystem::path(name).filename().string();
     if (files.first.empty()) files.first = file;
@@ -203,12 +223,16 @@ class VirtualPrinterSink : public platform::PrinterSink {
   std::string directory_;
   std::string port_name_;
   FxInterpreter printer_;
-  int raw_ = -1;
+  int raw_ = -1;          // the stream file of the job in progress
+  std::string raw_path_;  // its name
   bool failed_ = false;
+  std::string failed_path_;  // the file the failure met
   platform::PrinterTrouble trouble_;
   bool in_job_ = false;
   std::string job_stamp_;
-  int job_number_ = 0;
+  int job_number_ = 0;    // the number the job's stream file holds
+  int jobs_started_ = 0;  // the highest number this run took
+  bool job_has_sheet_ = false;
   int job_first_sheet_ = 1;
   std::vector<JobFiles> jobs_;  // the jobs that wrote a sheet
   int sheets_written_ = 0;

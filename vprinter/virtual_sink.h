@@ -1,5 +1,5 @@
-// The virtual printer as a printer port sink: the raw stream in DIR/LPTn.prn
-// and every finished sheet as a PNG image in DIR.
+// The virtual printer as a printer port sink: every finished sheet as a PNG
+// image in DIR, and each job's raw stream in a file of its own there.
 #pragma once
 
 #include <memory>

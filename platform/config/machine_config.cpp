@@ -32,14 +32,49 @@ std::string Trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// Where the words of a command begin in a line "NAME = command:...", or npos
+// when the line's value is no command.
+std::size_t CommandStart(const std::string& line) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string::npos) return std::string::npos;
+  const std::size_t value = line.find_first_not_of(" \t", equals + 1);
+  constexpr std::string_view kCommand = "command";
+  if (value == std::string::npos || line.size() - value < kCommand.size()) return std::string::npos;
+  for (std::size_t i = 0; i < kCommand.size(); ++i) {
+    const char ch = line[value + i];
+    if ((ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch) != kCommand[i])
+      return std::string::npos;
+  }
+  const std::size_t colon = line.find_first_not_of(" \t", value + kCommand.size());
+  return colon != std::string::npos && line[colon] == ':' ? colon + 1 : std::string::npos;
+}
+
 // A comment starts with ';' or '#' at the start of the line or after a blank,
-// so that a path may still hold those characters.
+// so that a path may still hold those characters. In a command the quotes
+// and backslashes are read as its words are: a ';' or '#' they hold is the
+// command's own, and the command is taken whole.
 std::string WithoutComment(const std::string& line) {
+  const std::size_t command = CommandStart(line);
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if ((line[i] == ';' || line[i] == '#') &&
-        (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
-      return line.substr(0, i);
+    const char ch = line[i];
+    if (command != std::string::npos && i >= command) {
+      if (ch == '\\') {
+        ++i;
+        continue;
+      }
+      if (ch == '\'' || ch == '"') {
+        std::size_t close = i + 1;
+        while (close < line.size() && line[close] != ch) {
+          if (ch == '"' && line[close] == '\\') ++close;
+          ++close;
+        }
+        if (close >= line.size()) return line;  // never closed: the command's words say so
+        i = close;
+        continue;
+      }
     }
+    if ((ch == ';' || ch == '#') && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+      return line.substr(0, i);
   }
   return line;
 }
@@ -233,6 +268,14 @@ bool LoadMachineConfig(MachineConfig& config, std::string& error) {
     if (errno == ENOENT && !named) return ParseMachineConfig("", "(built-in)", config, error);
     error =
         EscapeControls(path + ": cannot read the machine configuration: " + std::strerror(errno));
+    return false;
+  }
+  // A FIFO or a device would be read as whatever it gives, an empty file
+  // without a word: only a regular file is a configuration.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    error = EscapeControls(path + ": the machine configuration is not a regular file");
     return false;
   }
   std::string text;

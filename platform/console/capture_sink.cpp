@@ -12,17 +12,12 @@ std::size_t CaptureSink::Accept(const std::uint8_t* bytes, std::size_t count) {
   return count;
 }
 
-namespace {
-constexpr std::uint8_t kNotBusy = 0x80;
-constexpr std::uint8_t kSelected = 0x10;
-}  // namespace
-
 std::uint8_t CaptureSink::StatusFlags() {
-  return static_cast<std::uint8_t>(status_ & ~(kNotBusy | kSelected));
+  return static_cast<std::uint8_t>(status_ & ~(kPrinterNotBusy | kPrinterSelected));
 }
 
 bool CaptureSink::Busy() {
-  return (status_ & (kNotBusy | kSelected)) != (kNotBusy | kSelected);
+  return (status_ & (kPrinterNotBusy | kPrinterSelected)) != (kPrinterNotBusy | kPrinterSelected);
 }
 
 }  // namespace platform::console

@@ -32,7 +32,7 @@ class CaptureSink : public PrinterSink {
  private:
   std::function<void()> on_delivery_;
   std::vector<std::uint8_t> bytes_;
-  std::uint8_t status_ = 0x90;
+  std::uint8_t status_ = kPrinterReady;
   int failures_left_ = 0;
 };
 

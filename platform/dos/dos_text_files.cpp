@@ -153,9 +153,12 @@ int OpenText(const std::string& name, Handle& handle,
   std::string folder;
   int error_number = 0;
   HostFile target(OpenNamelessFile(folder, error_number));
-  if (target.get() < 0)
-    return fail(kAccessDenied, std::string("no temporary file for its conversion: ") +
-                                   std::strerror(error_number));
+  if (target.get() < 0) {
+    const bool full = error_number == ENOSPC || error_number == EDQUOT;
+    return fail(
+        full ? kConversionNoRoom : kAccessDenied,
+        std::string("no temporary file for its conversion: ") + std::strerror(error_number));
+  }
 
   if (while_converting) while_converting();
   text::Cp866Converter converter(from);
@@ -171,14 +174,14 @@ int OpenText(const std::string& name, Handle& handle,
     out.clear();
     converter.Put(chunk, out);
     if (!WriteAll(target.get(), out, error_number))
-      return fail(kWriteFault,
+      return fail(kConversionNoRoom,
                   "no room for its conversion in " + folder + ": " + std::strerror(error_number));
     if (while_converting && offset % kProgressBytes == 0) while_converting();
   }
   out.clear();
   converter.End(out);
   if (!WriteAll(target.get(), out, error_number))
-    return fail(kWriteFault,
+    return fail(kConversionNoRoom,
                 "no room for its conversion in " + folder + ": " + std::strerror(error_number));
 
   // The handle now reads the converted text.

@@ -22,7 +22,6 @@ extern char** environ;
 namespace platform::ports {
 namespace {
 
-constexpr std::uint8_t kIoError = 0x08;
 // The longest a call of the sink waits on its program: the screen is never
 // held up by a print queue.
 constexpr int kLongestWait_ms = 100;
@@ -114,7 +113,7 @@ class CommandSink : public PrinterSink {
     return taken;
   }
 
-  std::uint8_t StatusFlags() override { return Failed() ? kIoError : 0; }
+  std::uint8_t StatusFlags() override { return Failed() ? kPrinterIoError : 0; }
 
   bool Busy() override {
     Reap();

@@ -17,8 +17,6 @@
 namespace platform::ports {
 namespace {
 
-constexpr std::uint8_t kOutOfPaper = 0x20;
-constexpr std::uint8_t kIoError = 0x08;
 // How long the end of the program waits for a pipe's reader to take what it
 // holds, looking every kFinishStep_ms whether the reader has gone.
 constexpr int kFinishWait_ms = 10000;
@@ -62,12 +60,12 @@ class DeviceSink : public PrinterSink {
   }
 
   std::uint8_t StatusFlags() override {
-    if (failed_ || (fd_ < 0 && !OpenDevice())) return kIoError;
+    if (failed_ || (fd_ < 0 && !OpenDevice())) return kPrinterIoError;
     int status = 0;
     if (::ioctl(fd_, LPGETSTATUS, &status) != 0) return 0;  // the driver tells nothing
     std::uint8_t flags = 0;
-    if ((status & LP_POUTPA) != 0) flags |= kOutOfPaper;
-    if ((status & LP_PSELECD) == 0 || (status & LP_PERRORP) == 0) flags |= kIoError;
+    if ((status & LP_POUTPA) != 0) flags |= kPrinterOutOfPaper;
+    if ((status & LP_PSELECD) == 0 || (status & LP_PERRORP) == 0) flags |= kPrinterIoError;
     return flags;
   }
 

@@ -10,8 +10,6 @@
 namespace platform::ports {
 namespace {
 
-constexpr std::uint8_t kIoError = 0x08;
-
 // A failed open or write (a full disk, a folder that cannot be made) makes
 // the sink fail: it takes nothing more until a retry opens the file anew, so
 // the port keeps every byte and reads "not ready" meanwhile.
@@ -40,7 +38,7 @@ class FileSink : public PrinterSink {
     return taken;
   }
 
-  std::uint8_t StatusFlags() override { return failed_ ? kIoError : 0; }
+  std::uint8_t StatusFlags() override { return failed_ ? kPrinterIoError : 0; }
   bool Failed() override { return failed_; }
   void Retry() override { failed_ = false; }
 

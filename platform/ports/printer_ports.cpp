@@ -18,16 +18,10 @@ PortState PortData;
 
 namespace {
 
-constexpr std::uint8_t kNotBusy = 0x80;
-constexpr std::uint8_t kSelected = 0x10;
-constexpr std::uint8_t kIoError = 0x08;
-constexpr std::uint8_t kOutOfPaper = 0x20;
-constexpr std::uint8_t kReadyMask = 0xB9;  // the bits a ready test looks at
-constexpr std::uint8_t kReady = 0x90;
 // What a port without a sink, like one without a printer, reads.
-constexpr std::uint8_t kNoPrinter = kIoError;
+constexpr std::uint8_t kNoPrinter = kPrinterIoError;
 // A failed sink: busy, with an I/O error.
-constexpr std::uint8_t kFailedStatus = kSelected | kIoError;
+constexpr std::uint8_t kFailedStatus = kPrinterSelected | kPrinterIoError;
 
 Port* PortOf(int printer) {
   if (printer < 0 || printer > 2) return nullptr;
@@ -151,8 +145,8 @@ std::uint8_t FailedStatus(Port& port) {
 std::uint8_t StatusAfterPrinting(Port& port) {
   Deliver(port);
   if (port.failed) return kFailedStatus;
-  if (PendingCount(port) > 0 || port.sink->Busy()) return kSelected;
-  return static_cast<std::uint8_t>(kNotBusy | kSelected | port.sink->StatusFlags());
+  if (PendingCount(port) > 0 || port.sink->Busy()) return kPrinterSelected;
+  return static_cast<std::uint8_t>(kPrinterNotBusy | kPrinterSelected | port.sink->StatusFlags());
 }
 
 std::uint8_t StatusOf(Port& port) {
@@ -162,11 +156,11 @@ std::uint8_t StatusOf(Port& port) {
   if (port.failed) Retry(port);
   Deliver(port);
   if (port.failed) return FailedStatus(port);
-  if (PendingCount(port) > 0 || port.sink->Busy()) return kSelected;
+  if (PendingCount(port) > 0 || port.sink->Busy()) return kPrinterSelected;
   const std::uint8_t flags = port.sink->StatusFlags();
   NoteFailure(port);  // a device that cannot be opened fails here
   if (port.failed) return FailedStatus(port);
-  return static_cast<std::uint8_t>(kNotBusy | kSelected | flags);
+  return static_cast<std::uint8_t>(kPrinterNotBusy | kPrinterSelected | flags);
 }
 
 // Where the crash path keeps a port's bytes, as a C string.
@@ -281,7 +275,7 @@ bool TakeUntoldFailure(int printer) {
 bool DeviceWrite(int printer, const std::uint8_t* bytes, std::size_t count) {
   Port* port = PortOf(printer);
   if (port == nullptr || !port->sink) return false;
-  if ((StatusOf(*port) & kReadyMask) != kReady) return false;
+  if (!PrinterStatusReady(StatusOf(*port))) return false;
   Queue(*port, bytes, count);
   return true;
 }
@@ -390,7 +384,7 @@ PrinterTrouble PrinterTroubleOf(int printer) {
     return trouble;
   }
   trouble.fault = PrinterFault::kNone;
-  trouble.status_flags = static_cast<std::uint8_t>(flags & (ports::kOutOfPaper | ports::kIoError));
+  trouble.status_flags = static_cast<std::uint8_t>(flags & (kPrinterOutOfPaper | kPrinterIoError));
   if (trouble.status_flags != 0)
     trouble.condition = PrinterCondition::kNotReady;
   else if (trouble.waiting_bytes > 0 || port.sink->Busy())

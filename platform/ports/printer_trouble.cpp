@@ -66,7 +66,8 @@ std::string DescribePrinterTrouble(const PrinterTrouble& t) {
       text += t.target + " is busy";
       break;
     case PrinterCondition::kNotReady:
-      text += t.target + ((t.status_flags & 0x20) != 0 ? " is out of paper" : " is off line");
+      text += t.target +
+              ((t.status_flags & kPrinterOutOfPaper) != 0 ? " is out of paper" : " is off line");
       break;
     case PrinterCondition::kFailed:
       text += Fault(t);

@@ -278,9 +278,11 @@ TEST_F(BehaviourTest, PreviewWritesTheSheetsOfTheVirtualPrinter) {
   for (const auto& entry : fs::directory_iterator(preview))
     sheets += entry.path().extension() == ".png";
   EXPECT_EQ(sheets, 3);
-  std::ifstream raw(preview / "LPT1.prn", std::ios::binary);
-  const std::string kept{std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>()};
-  EXPECT_TRUE(kept == stream);
+  std::vector<fs::path> streams;
+  for (const auto& entry : fs::directory_iterator(preview))
+    if (entry.path().extension() == ".prn") streams.push_back(entry.path());
+  ASSERT_EQ(streams.size(), 1u) << "one job, one stream file";
+  EXPECT_TRUE(FileText(streams[0]) == stream);
 }
 
 // Lines too wide for the 8-inch line are counted, each once, by their line in
@@ -627,6 +629,10 @@ TEST_F(BehaviourTest, AFileThatIsNoTextIsRefusedUnlessBinaryIsGiven) {
     EXPECT_EQ(binary.status, 0) << binary.standard_error;
     EXPECT_GT(binary.standard_output.size(), text_only.size());
   }
+  // Not even the preparation of an Epson FX reaches the output for it.
+  const CommandResult epson = Print({"--printer", "epson", "/bin/ls"});
+  EXPECT_EQ(epson.status, 1);
+  EXPECT_TRUE(epson.standard_output.empty()) << epson.standard_output.size() << " bytes";
 }
 
 // A NUL byte is text to the sheet search as it is to paging: sheet 3 alone

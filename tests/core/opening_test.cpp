@@ -54,5 +54,48 @@ TEST_F(OpeningTest, GivingUpOnTheNotReadyPrinterStillOpensTheFile) {
   EXPECT_EQ(TextReader.TextFile, platform::dos::kNoHandle);
 }
 
+// A front end's check sees the opened text before the printer is prepared:
+// a refused text (and an empty one) sends the printer nothing; an accepted one
+// gets the preparation the opening without a check sends.
+TEST_F(OpeningTest, ACheckedTextIsLookedAtBeforeThePrinterIsPrepared) {
+  PrintSettings.Font = 2;         // fast: an Epson FX is reset and gets the font
+  PrintSettings.PrinterType = 0;  // Epson FX
+  WriteFile("T.TXT", CrLfLines({"text"}));
+  WriteFile("EMPTY.TXT", "");
+  FileName = "T.TXT";
+  ASSERT_EQ(scripted::Run([] { OpenTextToPrint(); }), 0);
+  const std::string preparation = PrinterText();
+  ASSERT_FALSE(preparation.empty());
+  CloseTextFile();
+
+  struct Case {
+    const char* file;
+    bool accept;
+    bool printer_prepared;
+  };
+  for (const Case& c :
+       {Case{"T.TXT", true, true}, Case{"T.TXT", false, false}, Case{"EMPTY.TXT", true, false}}) {
+    SCOPED_TRACE(std::string(c.file) + (c.accept ? " accepted" : " refused"));
+    scripted::ClearPrinterBytes(0);
+    FileName = c.file;
+    bool looked = false;
+    bool held_open = false;
+    ASSERT_EQ(scripted::Run([&] {
+                OpenTextToPrint(TextSource::kFileName, [&] {
+                  looked = true;
+                  held_open = TextReader.TextFile != platform::dos::kNoHandle;
+                  return c.accept;
+                });
+              }),
+              0);
+    EXPECT_EQ(looked, std::string(c.file) == "T.TXT");
+    EXPECT_EQ(held_open, looked);
+    EXPECT_EQ(PrinterText(), c.printer_prepared ? preparation : "");
+    EXPECT_EQ(RunFlags.AbortFlag, c.printer_prepared ? 0 : 1);
+    EXPECT_EQ(TextReader.TextFile != platform::dos::kNoHandle, c.printer_prepared);
+    CloseTextFile();
+  }
+}
+
 }  // namespace
 }  // namespace reader_test

@@ -4,6 +4,7 @@
 // entries and a name the host keeps in no known encoding.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -259,6 +260,27 @@ TEST_F(WholeProgramTest, NamesWithBlanksAndParenthesesAreListedAndChosen) {
               std::string::npos)
         << ScreenText();
   }
+}
+
+// A text in another encoding whose conversion finds no room in the
+// temporary folder (the file-size limit stands in for a full disk): the box
+// says so, not that the file was not found.
+TEST_F(WholeProgramTest, AConversionWithoutRoomSaysTheTemporaryFolderIsFull) {
+  std::string text;
+  while (text.size() < 64 * 1024) text += "Строка текста в UTF-8, которую надо перекодировать\n";
+  WriteFile("TEXT.TXT", text);
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limit = before;
+  limit.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const int code = RunProgramWith(std::string(kChooseFirstFile) + kFontNoneAndPrint);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  EXPECT_EQ(code, scripted::kScriptExhausted);
+  const std::string screen = ScreenText();
+  EXPECT_NE(screen.find("║   нет места во временной папке для TEXT.TXT    ║"), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find("не найден"), std::string::npos) << screen;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "platform/machine.h"
 #include "tests/platform/dos_test_folder.h"
@@ -124,6 +125,31 @@ TEST(MachineConfigTest, MalformedLinesNameTheFileAndTheLine) {
   }
 }
 
+// A comment starts at the start of a line or after a blank; in a command,
+// a ';' or '#' that its quotes or a backslash hold is the command's own.
+TEST(MachineConfigTest, ACommandIsTakenWholeWithTheCommentCharactersItHolds) {
+  const struct {
+    const char* line;
+    const char* spec;
+  } cases[] = {
+      {"LPT1 = command:sh -c \"cat >x ; sync\"", "command:sh -c \"cat >x ; sync\""},
+      {"LPT1 = command:sh -c 'lp # ; x'   ; the queue", "command:sh -c 'lp # ; x'"},
+      {"LPT1 = Command : tr a b \\; x", "command:tr a b \\; x"},
+      {"LPT1 = command:lp -d office#2 -o raw ; a comment", "command:lp -d office#2 -o raw"},
+      {"LPT1 = command:sh -c \"echo \\\" ;\" # a comment", "command:sh -c \"echo \\\" ;\""},
+      {"LPT1 = file:/tmp/a ; 'not' \"a command\"", "file:/tmp/a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    MachineConfig config;
+    std::string error;
+    ASSERT_TRUE(
+        ParseMachineConfig(std::string("[printers]\n") + c.line + "\n", "m.ini", config, error))
+        << error;
+    EXPECT_EQ(config.printer_specs[0], c.spec);
+  }
+}
+
 TEST(MachineConfigTest, ValuesAreTrimmedAsTheyAreUsed) {
   // A byte-order mark first, blanks around every part of a printer's value.
   const std::string text =
@@ -174,6 +200,15 @@ TEST(MachineConfigTest, LoadFindsTheFileOrUsesTheDefaults) {
   ::setenv("VERSTAK_MACHINE", (folder / "other.ini").c_str(), 1);
   EXPECT_FALSE(LoadMachineConfig(config, error));
   EXPECT_TRUE(error.starts_with(folder / "other.ini:2:")) << error;
+
+  // A FIFO (or any file that is not a regular one) is refused, not read as
+  // an empty configuration.
+  ASSERT_EQ(::mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
+  for (const std::string& name : {folder / "fifo.ini", std::string("/dev/null")}) {
+    ::setenv("VERSTAK_MACHINE", name.c_str(), 1);
+    EXPECT_FALSE(LoadMachineConfig(config, error));
+    EXPECT_EQ(error, name + ": the machine configuration is not a regular file");
+  }
 
   ::setenv("VERSTAK_MACHINE", (folder / "missing.ini").c_str(), 1);
   EXPECT_FALSE(LoadMachineConfig(config, error));  // named, so it must be there

@@ -29,14 +29,16 @@ class VirtualSinkTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  std::set<std::string> Images() const {
+  // The names of the files of one kind (".png", ".prn") in the folder.
+  std::set<std::string> Files(const std::string& extension) const {
     std::set<std::string> names;
     if (!fs::exists(dir_)) return names;
     for (const auto& entry : fs::directory_iterator(dir_)) {
-      if (entry.path().extension() == ".png") names.insert(entry.path().filename().string());
+      if (entry.path().extension() == extension) names.insert(entry.path().filename().string());
     }
     return names;
   }
+  std::set<std::string> Images() const { return Files(".png"); }
 
   static std::string FileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,8 +60,10 @@ TEST_F(VirtualSinkTest, KeepsTheRawStreamAndWritesEachFinishedSheet) {
   EXPECT_EQ(Images().size(), 2u) << "the directory is created and both sheets are written";
   sink->Finish();
   EXPECT_EQ(Images().size(), 2u) << "no sheet in progress at the end";
-  const std::string raw = FileText(dir_ / "LPT1.prn");
-  EXPECT_EQ(raw.size(), 2 * (dot_line.size() + 1));
+  const auto streams = Files(".prn");
+  ASSERT_EQ(streams.size(), 1u) << "one job, one stream file";
+  EXPECT_TRUE(streams.begin()->ends_with("-001.prn")) << *streams.begin();
+  EXPECT_EQ(FileText(dir_ / *streams.begin()).size(), 2 * (dot_line.size() + 1));
 
   for (const auto& name : Images()) {
     const std::string png = FileText(dir_ / name);
@@ -159,7 +163,9 @@ TEST_F(VirtualSinkTest, LaterRunsNeverOverwriteEarlierSheets) {
     sink->Finish();
   }
   EXPECT_EQ(Images().size(), 3u);
-  EXPECT_EQ(FileText(dir_ / "LPT1.prn").size(), 3 * (dot_line.size() + 1)) << "appended";
+  const auto streams = Files(".prn");
+  ASSERT_EQ(streams.size(), 3u) << "a stream file of its own for every job";
+  for (const auto& stream : streams) EXPECT_EQ(FileText(dir_ / stream).size(), dot_line.size() + 1);
 }
 
 TEST_F(VirtualSinkTest, UnwritableDirectoryTakesNothingAndSaysWhy) {
@@ -169,7 +175,8 @@ TEST_F(VirtualSinkTest, UnwritableDirectoryTakesNothingAndSaysWhy) {
   const Bytes bytes = dot_line;
   EXPECT_EQ(sink->Accept(bytes.data(), bytes.size()), 0u) << "the port stays not ready";
   sink->Finish();
-  EXPECT_NE(sink->Summary().find("LPT1.prn"), std::string::npos) << sink->Summary();
+  EXPECT_NE(sink->Summary().find("-001.prn: Not a directory"), std::string::npos)
+      << sink->Summary();
 }
 
 TEST_F(VirtualSinkTest, NothingPrintedNothingToSay) {
