@@ -54,7 +54,7 @@ struct PrintRequest {
   // otherwise as the machine configuration's [text] encoding says.
   bool encoding_given = false;
   Encoding encoding = Encoding::kAuto;
-  SheetRange sheets;
+  SheetRanges sheets = {SheetRange{}};  // all of them
   Output output = Output::kStandardOutput;
   std::string path;
   int port = 0;

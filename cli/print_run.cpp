@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/output_sink.h"
+#include "cli/print_options.h"
 #include "core/long_lines.h"
 #include "core/opening.h"
 #include "core/page_print.h"
@@ -210,6 +211,29 @@ bool Readable(Run& run, const std::string& input, std::string& absolute) {
   return true;
 }
 
+// The sheets asked for that the text did not have, in one line: "five.txt:
+// has 5 sheets: sheets 6-8 and 10- are not there". The sheets of a range
+// that are there were printed; a range of which none is there fails the run.
+void ReportShortfall(Run& run, const std::string& shown, const SheetsShortfall& shortfall) {
+  std::vector<SheetRange> absent;
+  for (const SheetRange& cut : shortfall.cut) absent.push_back({shortfall.sheets + 1, cut.Last});
+  absent.insert(absent.end(), shortfall.missing.begin(), shortfall.missing.end());
+  if (absent.empty()) return;
+  std::sort(absent.begin(), absent.end(),
+            [](const SheetRange& x, const SheetRange& y) { return x.First < y.First; });
+  std::string list;
+  for (std::size_t i = 0; i < absent.size(); ++i) {
+    if (i > 0) list += i + 1 == absent.size() ? " and " : ", ";
+    list += SheetRangeText(absent[i]);
+  }
+  const bool one_sheet = absent.size() == 1 && absent[0].First == absent[0].Last;
+  const std::int64_t sheets = shortfall.sheets;
+  Complain(run,
+           shown + ": has " + std::to_string(sheets) + (sheets == 1 ? " sheet: " : " sheets: ") +
+               (one_sheet ? "sheet " + list + " is" : "sheets " + list + " are") + " not there");
+  if (!shortfall.missing.empty()) run.failed = true;
+}
+
 // Prints one input; true when the sheets ended without a form feed (the
 // next input then needs one to start on a new sheet).
 bool PrintInput(Run& run, const std::string& input) {
@@ -246,20 +270,21 @@ bool PrintInput(Run& run, const std::string& input) {
   const bool open_failed = FileName.empty();
   FontBytes.AppliedCommands = 0;
   FontBytes.FirstCommandLineNumber = 0;
+  SheetsShortfall shortfall;
   const SheetsOutcome outcome =
       PrintOpenedText(run.request.sheets, run.show_progress && !standard_input,
-                      ProgressOf(run, shown), run.request.wrap);
+                      ProgressOf(run, shown), shortfall, run.request.wrap);
   CloseTextFile();
   if (run.show_progress) std::fputc('\n', stderr);
   TellAppliedCommands(run, shown);
   KeepLongLines(run, shown);
+  ReportShortfall(run, shown, shortfall);
   switch (outcome) {
     case SheetsOutcome::kEndOfText:
       return true;
     case SheetsOutcome::kRangeEnd:
       return false;
     case SheetsOutcome::kNoSheets:
-      Complain(run, shown + ": has no sheet " + std::to_string(run.request.sheets.First));
       return false;
     case SheetsOutcome::kNotOpened:
       // An empty text: the program opens none, and there is nothing to print.
