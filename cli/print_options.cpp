@@ -38,7 +38,7 @@ constexpr std::array<OptionName, 5> kOtherValueOptions = {{
     {"--sheets", Option::kSheets, "a list of sheets like 1-3,7,10-"},
     {"-o", Option::kOutput, "a file"},
     {"--output", Option::kOutput, "a file"},
-    {"--preview", Option::kPreview, "a folder"},
+    {"--preview", Option::kPreview, "a folder or a file ending in .pdf"},
 }};
 
 bool SetOutput(PrintRequest& request, bool& output_given, Output output, std::string& error) {
@@ -87,7 +87,7 @@ bool TakeValue(Option option, const std::string& value, PrintRequest& request, b
       return SetOutput(request, output_given, Output::kFile, error);
     case Option::kPreview:
       if (value.empty()) {
-        error = "needs a folder";
+        error = "needs a folder or a file ending in .pdf";
         return false;
       }
       request.path = value;
@@ -282,6 +282,7 @@ const std::string& PrintUsage() {
     text += UsageLine(setting::kPort);
     text +=
         "  --preview DIR            the virtual printer's sheets as PNG images in DIR\n"
+        "  --preview FILE.pdf       the virtual printer's sheets as the pages of one PDF\n"
         "\n"
         "A printer that is not ready is named on standard error and tried again every\n"
         "5 seconds; Ctrl+C gives up and keeps what it did not take.\n"

@@ -45,7 +45,7 @@ enum class Output {
   kStandardOutput,
   kFile,     // path
   kPort,     // port 0..2, as the machine configuration binds it
-  kPreview,  // path: a folder for the virtual printer's sheets
+  kPreview,  // path: a folder for the virtual printer's sheets, or a PDF of them (".pdf")
 };
 
 struct PrintRequest {

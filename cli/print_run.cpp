@@ -36,6 +36,7 @@
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
+#include "vprinter/pdf_sink.h"
 #include "vprinter/virtual_sink.h"
 
 namespace cli {
@@ -372,6 +373,11 @@ bool SetUpMachine(const Run& run, MachineKind kind) {
   return true;
 }
 
+// "FILE.pdf" in any case: a preview into one PDF rather than a folder.
+bool IsPdfPath(const std::string& path) {
+  return path.size() > 4 && setting::Lower(path.substr(path.size() - 4)) == ".pdf";
+}
+
 // Whether the file at `path` could be opened for writing (created in its
 // folder when missing), without touching it.
 bool CouldWrite(const std::string& path, std::string& problem) {
@@ -405,7 +411,8 @@ bool CouldWrite(const std::string& path, std::string& problem) {
 // printing would destroy what it reads. The input's name, "" when none is.
 std::string InputThatIsOutput(const PrintRequest& request) {
   struct stat output {};
-  if (request.output == Output::kFile) {
+  if (request.output == Output::kFile ||
+      (request.output == Output::kPreview && IsPdfPath(request.path))) {
     if (::stat(request.path.c_str(), &output) != 0) return "";
   } else if (request.output == Output::kStandardOutput) {
     if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return "";
@@ -447,6 +454,7 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
     }
     case Output::kPreview: {
       const int port = 0;  // rebound to the settings' port in PrintAll
+      if (IsPdfPath(request.path)) return vprinter::MakeVirtualPdfSink(request.path, port);
       return vprinter::MakeVirtualPrinterSink(request.path, port);
     }
     case Output::kPort:
@@ -473,7 +481,7 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   platform::IgnoreWriteSignals();
   if (!SetUpMachine(run, kind)) return 2;
   if (const std::string input = InputThatIsOutput(request); !input.empty()) {
-    Complain(run, (request.output == Output::kFile ? request.path : "standard output") +
+    Complain(run, (request.output == Output::kStandardOutput ? "standard output" : request.path) +
                       " is the input " + input + ", which printing into it would destroy");
     return 2;
   }

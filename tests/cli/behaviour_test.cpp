@@ -2,10 +2,12 @@
 // files, standard input, sheet ranges and the preview.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poppler-document.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -318,6 +320,30 @@ TEST_F(BehaviourTest, PreviewWritesTheSheetsOfTheVirtualPrinter) {
     if (entry.path().extension() == ".prn") streams.push_back(entry.path());
   ASSERT_EQ(streams.size(), 1u) << "one job, one stream file";
   EXPECT_TRUE(FileText(streams[0]) == stream);
+}
+
+TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAnInput) {
+  const fs::path file = Write("three.txt", Lines(25));
+  const fs::path pdf = home_ / "three.PDF";
+  const CommandResult result = Print({"--preview", pdf.string(), file.string()});
+  ASSERT_EQ(result.status, 0) << result.standard_error;
+  EXPECT_NE(result.standard_error.find("LPT1: 3 sheets printed in " + pdf.string()),
+            std::string::npos)
+      << result.standard_error;
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(pdf.string()));
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->pages(), 3);
+  EXPECT_FALSE(fs::exists(home_ / "three.PDF" / "LPT1.prn")) << "no folder, no stream file";
+
+  const fs::path text_named_pdf = Write("notes.pdf", Lines(3));
+  const CommandResult refused =
+      Print({"--preview", text_named_pdf.string(), text_named_pdf.string()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.standard_error, "verstak-print: " + text_named_pdf.string() + " is the input " +
+                                        text_named_pdf.string() +
+                                        ", which printing into it would destroy\n");
+  std::ifstream kept(text_named_pdf, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Lines(3));
 }
 
 // Lines too wide for the 8-inch line are counted, each once, by their line in
