@@ -48,6 +48,7 @@ struct Run {
   const PrintRequest& request;
   std::string program;
   std::string notice_program;
+  std::string info_program;
   // How the user of this front end prints long lines whole, and sets the
   // lines per sheet.
   std::string wrap_hint;
@@ -63,6 +64,16 @@ struct Run {
   // The lines of each input (by its name as shown) wider than the print line.
   std::vector<std::pair<std::string, LongLinesOfText>> long_lines;
 };
+
+// The length of the text's name at the start of a line of TextSummaries
+// (after its "verstak: "): up to " was read as" or " is in".
+std::size_t TextNameLength(const std::string& line) {
+  for (const char* after : {" was read as ", " is in "}) {
+    const std::size_t at = line.find(after);
+    if (at != std::string::npos) return at;
+  }
+  return 0;
+}
 
 void Complain(const Run& run, const std::string& line) {
   std::fprintf(stderr, "%s: %s\n", run.program.c_str(), line.c_str());
@@ -186,7 +197,7 @@ SheetProgress ProgressOf(const Run& run, const std::string& input) {
 }
 
 // Says what the host says of a file that cannot be read; true when it can.
-bool Readable(Run& run, const std::string& input, std::string& absolute) {
+bool Readable(Run& run, const std::string& input, const std::string& shown, std::string& absolute) {
   const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
   std::string problem;
@@ -204,7 +215,7 @@ bool Readable(Run& run, const std::string& input, std::string& absolute) {
   if (problem.empty() && ::realpath(input.c_str(), resolved) == nullptr)
     problem = std::strerror(errno);
   if (!problem.empty()) {
-    Complain(run, input + ": " + problem);
+    Complain(run, shown + ": " + problem);
     run.failed = true;
     return false;
   }
@@ -229,22 +240,29 @@ void ReportShortfall(Run& run, const std::string& shown, const SheetsShortfall& 
   }
   const bool one_sheet = absent.size() == 1 && absent[0].First == absent[0].Last;
   const std::int64_t sheets = shortfall.sheets;
-  Complain(run,
-           shown + ": has " + std::to_string(sheets) + (sheets == 1 ? " sheet: " : " sheets: ") +
-               (one_sheet ? "sheet " + list + " is" : "sheets " + list + " are") + " not there");
-  if (!shortfall.missing.empty()) run.failed = true;
+  const std::string line =
+      shown + ": has " + std::to_string(sheets) + (sheets == 1 ? " sheet: " : " sheets: ") +
+      (one_sheet ? "sheet " + list + " is" : "sheets " + list + " are") + " not there";
+  if (shortfall.missing.empty()) {
+    Notice(run, line);
+    return;
+  }
+  Complain(run, line);
+  run.failed = true;
 }
 
 // Prints one input; true when the sheets ended without a form feed (the
 // next input then needs one to start on a new sheet).
 bool PrintInput(Run& run, const std::string& input) {
   const bool standard_input = input == "-";
-  const std::string shown = standard_input ? "standard input" : input;
+  const std::string shown = !run.request.title.empty() ? run.request.title
+                            : standard_input           ? "standard input"
+                                                       : input;
   if (!standard_input) {
     std::string absolute;
-    if (!Readable(run, input, absolute)) return false;
+    if (!Readable(run, input, shown, absolute)) return false;
     if (platform::dos::DosNameOfHostPath(absolute, FileName) != 0) {
-      Complain(run, input + ": no drive of the machine holds it");
+      Complain(run, shown + ": no drive of the machine holds it");
       run.failed = true;
       return false;
     }
@@ -466,11 +484,12 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
 }  // namespace
 
 int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
-                    const std::string& notice_program) {
+                    const std::string& notice_program, const std::string& info_program) {
   const bool print_service = kind == MachineKind::kBare;
   Run run{request,
           program,
           notice_program,
+          info_program,
           print_service ? "VerstakWrap=wrap prints them whole" : "--wrap prints them whole",
           print_service ? "the lines option" : "--lines",
           print_service ? "a raw queue prints it as it is" : "--binary prints it anyway",
@@ -512,14 +531,22 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   platform::FinishPrinterPorts();
   bool undelivered = false;
   for (const auto& line : platform::PrinterPortSummaries()) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    undelivered |= line.find("did not take") != std::string::npos;
+    const bool not_taken = line.find("did not take") != std::string::npos;
+    undelivered |= not_taken;
+    // The print service reads only the lines that begin with its prefixes.
+    if (run.print_service)
+      std::fprintf(stderr, "%s: %s\n", (not_taken ? program : info_program).c_str(), line.c_str());
+    else
+      std::fprintf(stderr, "%s\n", line.c_str());
   }
   // Every text read in another encoding is named with the encoding it was
   // read in, whether or not characters were lost to "?".
   for (std::string line : platform::TextSummaries()) {
     if (line.starts_with("verstak: ")) line.erase(0, 9);
-    std::fprintf(stderr, "%s: %s\n", notice_program.c_str(), line.c_str());
+    if (!request.title.empty()) line = request.title + line.substr(TextNameLength(line));
+    const bool lost =
+        line.find("became") != std::string::npos || line.find("could not") != std::string::npos;
+    std::fprintf(stderr, "%s: %s\n", (lost ? notice_program : info_program).c_str(), line.c_str());
   }
   if (signal_number != 0 || code != 0 || run.failed || undelivered || OutputWasCutShort()) return 1;
   return 0;
