@@ -65,16 +65,6 @@ struct Run {
   std::vector<std::pair<std::string, LongLinesOfText>> long_lines;
 };
 
-// The length of the text's name at the start of a line of TextSummaries
-// (after its "verstak: "): up to " was read as" or " is in".
-std::size_t TextNameLength(const std::string& line) {
-  for (const char* after : {" was read as ", " is in "}) {
-    const std::size_t at = line.find(after);
-    if (at != std::string::npos) return at;
-  }
-  return 0;
-}
-
 void Complain(const Run& run, const std::string& line) {
   std::fprintf(stderr, "%s: %s\n", run.program.c_str(), line.c_str());
 }
@@ -530,23 +520,24 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   }
   platform::FinishPrinterPorts();
   bool undelivered = false;
-  for (const auto& line : platform::PrinterPortSummaries()) {
-    const bool not_taken = line.find("did not take") != std::string::npos;
-    undelivered |= not_taken;
+  for (const platform::PortOutcome& outcome : platform::PrinterPortOutcomes()) {
     // The print service reads only the lines that begin with its prefixes.
-    if (run.print_service)
-      std::fprintf(stderr, "%s: %s\n", (not_taken ? program : info_program).c_str(), line.c_str());
-    else
-      std::fprintf(stderr, "%s\n", line.c_str());
+    const std::string& prefix = outcome.undelivered > 0 ? program : info_program;
+    for (const std::string& line : platform::DescribePortOutcome(outcome)) {
+      if (run.print_service)
+        std::fprintf(stderr, "%s: %s\n", prefix.c_str(), line.c_str());
+      else
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    undelivered |= outcome.undelivered > 0;
   }
   // Every text read in another encoding is named with the encoding it was
   // read in, whether or not characters were lost to "?".
-  for (std::string line : platform::TextSummaries()) {
-    if (line.starts_with("verstak: ")) line.erase(0, 9);
-    if (!request.title.empty()) line = request.title + line.substr(TextNameLength(line));
-    const bool lost =
-        line.find("became") != std::string::npos || line.find("could not") != std::string::npos;
-    std::fprintf(stderr, "%s: %s\n", (lost ? notice_program : info_program).c_str(), line.c_str());
+  for (platform::TextOutcome outcome : platform::TextOutcomes()) {
+    if (!request.title.empty()) outcome.host_path = request.title;
+    const bool lost = outcome.unmatched > 0 || !outcome.failure.empty();
+    std::fprintf(stderr, "%s: %s\n", (lost ? notice_program : info_program).c_str(),
+                 platform::DescribeTextOutcome(outcome).c_str());
   }
   if (signal_number != 0 || code != 0 || run.failed || undelivered || OutputWasCutShort()) return 1;
   return 0;
