@@ -45,7 +45,7 @@ enum class Output {
   kStandardOutput,
   kFile,     // path
   kPort,     // port 0..2, as the machine configuration binds it
-  kPreview,  // path: a folder for the virtual printer's sheets
+  kPreview,  // path: a folder for the virtual printer's sheets, or a PDF of them (".pdf")
 };
 
 struct PrintRequest {
@@ -54,7 +54,7 @@ struct PrintRequest {
   // otherwise as the machine configuration's [text] encoding says.
   bool encoding_given = false;
   Encoding encoding = Encoding::kAuto;
-  SheetRange sheets;
+  SheetRanges sheets = {SheetRange{}};  // all of them
   Output output = Output::kStandardOutput;
   std::string path;
   int port = 0;

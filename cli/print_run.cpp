@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/output_sink.h"
+#include "cli/print_options.h"
 #include "core/long_lines.h"
 #include "core/opening.h"
 #include "core/page_print.h"
@@ -35,6 +36,7 @@
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
+#include "vprinter/pdf_sink.h"
 #include "vprinter/virtual_sink.h"
 
 namespace cli {
@@ -210,6 +212,29 @@ bool Readable(Run& run, const std::string& input, std::string& absolute) {
   return true;
 }
 
+// The sheets asked for that the text did not have, in one line: "five.txt:
+// has 5 sheets: sheets 6-8 and 10- are not there". The sheets of a range
+// that are there were printed; a range of which none is there fails the run.
+void ReportShortfall(Run& run, const std::string& shown, const SheetsShortfall& shortfall) {
+  std::vector<SheetRange> absent;
+  for (const SheetRange& cut : shortfall.cut) absent.push_back({shortfall.sheets + 1, cut.Last});
+  absent.insert(absent.end(), shortfall.missing.begin(), shortfall.missing.end());
+  if (absent.empty()) return;
+  std::sort(absent.begin(), absent.end(),
+            [](const SheetRange& x, const SheetRange& y) { return x.First < y.First; });
+  std::string list;
+  for (std::size_t i = 0; i < absent.size(); ++i) {
+    if (i > 0) list += i + 1 == absent.size() ? " and " : ", ";
+    list += SheetRangeText(absent[i]);
+  }
+  const bool one_sheet = absent.size() == 1 && absent[0].First == absent[0].Last;
+  const std::int64_t sheets = shortfall.sheets;
+  Complain(run,
+           shown + ": has " + std::to_string(sheets) + (sheets == 1 ? " sheet: " : " sheets: ") +
+               (one_sheet ? "sheet " + list + " is" : "sheets " + list + " are") + " not there");
+  if (!shortfall.missing.empty()) run.failed = true;
+}
+
 // Prints one input; true when the sheets ended without a form feed (the
 // next input then needs one to start on a new sheet).
 bool PrintInput(Run& run, const std::string& input) {
@@ -246,20 +271,21 @@ bool PrintInput(Run& run, const std::string& input) {
   const bool open_failed = FileName.empty();
   FontBytes.AppliedCommands = 0;
   FontBytes.FirstCommandLineNumber = 0;
+  SheetsShortfall shortfall;
   const SheetsOutcome outcome =
       PrintOpenedText(run.request.sheets, run.show_progress && !standard_input,
-                      ProgressOf(run, shown), run.request.wrap);
+                      ProgressOf(run, shown), shortfall, run.request.wrap);
   CloseTextFile();
   if (run.show_progress) std::fputc('\n', stderr);
   TellAppliedCommands(run, shown);
   KeepLongLines(run, shown);
+  ReportShortfall(run, shown, shortfall);
   switch (outcome) {
     case SheetsOutcome::kEndOfText:
       return true;
     case SheetsOutcome::kRangeEnd:
       return false;
     case SheetsOutcome::kNoSheets:
-      Complain(run, shown + ": has no sheet " + std::to_string(run.request.sheets.First));
       return false;
     case SheetsOutcome::kNotOpened:
       // An empty text: the program opens none, and there is nothing to print.
@@ -347,6 +373,11 @@ bool SetUpMachine(const Run& run, MachineKind kind) {
   return true;
 }
 
+// "FILE.pdf" in any case: a preview into one PDF rather than a folder.
+bool IsPdfPath(const std::string& path) {
+  return path.size() > 4 && setting::Lower(path.substr(path.size() - 4)) == ".pdf";
+}
+
 // Whether the file at `path` could be opened for writing (created in its
 // folder when missing), without touching it.
 bool CouldWrite(const std::string& path, std::string& problem) {
@@ -380,7 +411,8 @@ bool CouldWrite(const std::string& path, std::string& problem) {
 // printing would destroy what it reads. The input's name, "" when none is.
 std::string InputThatIsOutput(const PrintRequest& request) {
   struct stat output {};
-  if (request.output == Output::kFile) {
+  if (request.output == Output::kFile ||
+      (request.output == Output::kPreview && IsPdfPath(request.path))) {
     if (::stat(request.path.c_str(), &output) != 0) return "";
   } else if (request.output == Output::kStandardOutput) {
     if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return "";
@@ -422,6 +454,7 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
     }
     case Output::kPreview: {
       const int port = 0;  // rebound to the settings' port in PrintAll
+      if (IsPdfPath(request.path)) return vprinter::MakeVirtualPdfSink(request.path, port);
       return vprinter::MakeVirtualPrinterSink(request.path, port);
     }
     case Output::kPort:
@@ -448,7 +481,7 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   platform::IgnoreWriteSignals();
   if (!SetUpMachine(run, kind)) return 2;
   if (const std::string input = InputThatIsOutput(request); !input.empty()) {
-    Complain(run, (request.output == Output::kFile ? request.path : "standard output") +
+    Complain(run, (request.output == Output::kStandardOutput ? "standard output" : request.path) +
                       " is the input " + input + ", which printing into it would destroy");
     return 2;
   }

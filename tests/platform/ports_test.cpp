@@ -117,6 +117,33 @@ TEST_F(PortTest, DeviceWritesAreAllOrNothingSoARetryNeverDoubles) {
   EXPECT_EQ(printer_.received, expected);
 }
 
+TEST_F(PortTest, EachDeviceNameWritesToItsOwnPort) {
+  FakePrinter second, third;
+  BindPrinterPort(1, std::make_unique<FakeSink>(second));
+  BindPrinterPort(2, std::make_unique<FakeSink>(third));
+  FakePrinter* const printers[3] = {&printer_, &second, &third};
+  struct Case {
+    const char* name;
+    int port;
+  };
+  const Case cases[] = {
+      {"PRN", 0}, {"C:\\TEXTS\\prn.txt", 0}, {"LPT1", 0}, {"lpt2", 1}, {"LPT3.DOC", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (FakePrinter* printer : printers) printer->received.clear();
+    dos::Handle device = dos::kNoHandle;
+    ASSERT_EQ(dos::Create(c.name, device), 0);
+    const std::vector<std::uint8_t> bytes = {'x'};
+    EXPECT_EQ(dos::Write(device, bytes), 0);
+    EXPECT_EQ(dos::Close(device), 0);
+    for (int port = 0; port < 3; ++port) {
+      EXPECT_EQ(printers[port]->received, port == c.port ? bytes : std::vector<std::uint8_t>{})
+          << "port " << port;
+    }
+  }
+}
+
 TEST_F(PortTest, DeviceWriteFailsWhileThePrinterIsOff) {
   dos::Handle device = dos::kNoHandle;
   ASSERT_EQ(dos::Create("LPT1", device), 0);
