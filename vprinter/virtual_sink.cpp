@@ -16,6 +16,7 @@
 #include "platform/printer.h"
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"
+#include "vprinter/new_file.h"
 #include "vprinter/sheet_png.h"
 
 namespace vprinter {
@@ -186,19 +187,7 @@ class VirtualPrinterSink : public platform::PrinterSink {
   std::string ClaimSheetName(int number, std::string& error) {
     const std::string base =
         JobBase(job_number_) + "-" + ThreeDigits(number - job_first_sheet_ + 1);
-    std::string name = base + ".png";
-    for (int again = 2;; ++again) {
-      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        ::close(fd);
-        return name;
-      }
-      if (errno != EEXIST) {
-        error = name + ": " + std::strerror(errno);
-        return "";
-      }
-      name = base + "-" + std::to_string(again) + ".png";
-    }
+    return ClaimNewFile(base, ".png", error);
   }
 
   void WriteSheet(const Sheet& sheet, int number) {

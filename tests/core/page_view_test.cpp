@@ -255,6 +255,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"EscWithNumbersFromEleven", "+12<Esc>", 11, 2}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Sheets numbered from 32000: the "+" field takes five digits, and covers the
+// whole of a five-digit label's number.
+TEST_F(PageViewTest, SearchFieldTakesTheDigitsOfTheHighestSheet) {
+  struct Case {
+    const char* name;
+    std::string keys;  // typed on sheet 2
+    std::int64_t shown;
+    std::string label;  // from column 69, as the script ends
+  };
+  const Case cases[] = {
+      {"five digits typed", "+32003<Enter>", 4, " Лист 32003 "},
+      {"the field open on the label", "+", 2, " Лист       "},
+      {"a digit typed", "+4", 2, " Лист 4     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartMachine("<PgDn>" + c.keys);
+    PrintSettings.PageNumberOffset = 31999;
+    WriteFile("T.TXT", CrLfLines({"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                                  "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}));
+    ASSERT_EQ(View("T.TXT", 5), scripted::kScriptExhausted);
+    EXPECT_EQ(TextReader.CurrentPage, c.shown);
+    EXPECT_EQ(SheetLabel(69), c.label);
+  }
+}
+
 // The search finds the sheets paging finds: past a NUL byte, and up to the
 // last sheet that holds a line of a text ending with a full sheet, which
 // shows the last-sheet banner.
