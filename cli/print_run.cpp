@@ -511,15 +511,16 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   }
   platform::FinishPrinterPorts();
   bool undelivered = false;
-  for (const auto& line : platform::PrinterPortSummaries()) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    undelivered |= line.find("did not take") != std::string::npos;
+  for (const platform::PortOutcome& outcome : platform::PrinterPortOutcomes()) {
+    for (const std::string& line : platform::DescribePortOutcome(outcome))
+      std::fprintf(stderr, "%s\n", line.c_str());
+    undelivered |= outcome.undelivered > 0;
   }
   // Every text read in another encoding is named with the encoding it was
   // read in, whether or not characters were lost to "?".
-  for (std::string line : platform::TextSummaries()) {
-    if (line.starts_with("verstak: ")) line.erase(0, 9);
-    std::fprintf(stderr, "%s: %s\n", notice_program.c_str(), line.c_str());
+  for (const platform::TextOutcome& outcome : platform::TextOutcomes()) {
+    std::fprintf(stderr, "%s: %s\n", notice_program.c_str(),
+                 platform::DescribeTextOutcome(outcome).c_str());
   }
   if (signal_number != 0 || code != 0 || run.failed || undelivered || OutputWasCutShort()) return 1;
   return 0;

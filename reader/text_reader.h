@@ -15,8 +15,8 @@
 #include "platform/dos.h"
 
 inline constexpr std::uint16_t kBlockBytes = 4096;
-// Line slots of a page buffer (1-based); a sheet has at most 250 lines plus
-// the closing line.
+// Line slots of a page buffer (1-based); a sheet has at most
+// setting::kLines.high lines plus the closing line.
 inline constexpr int kPageLineSlots = 255;
 // The "+" search goes no further than this sheet.
 inline constexpr std::int64_t kSearchPageLimit = 16000;

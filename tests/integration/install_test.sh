@@ -134,6 +134,14 @@ if command -v tmux >/dev/null 2>&1; then
     --printer epson -o "$work/epson.prn" "$work/hello.txt" || fail "the installed verstak-print failed"
   cmp -s "$work/saved.prn" "$work/epson.prn" ||
     fail "the installed verstak-print did not read the saved printer type"
+  # The print service's filter reads no one's settings: neither the user's
+  # nor a Verstak.ini beside it.
+  cp "$saved" "$prefix/lib/cups/filter/Verstak.ini"
+  HOME=$work/home XDG_CONFIG_HOME=$work/config PPD=$ppd \
+    "$prefix/lib/cups/filter/verstak-cups-filter" 1 user title 1 "" "$work/hello.txt" \
+    >"$work/filter-again.prn" || fail "the installed filter failed"
+  rm "$prefix/lib/cups/filter/Verstak.ini"
+  cmp -s "$work/filter.prn" "$work/filter-again.prn" || fail "the filter read a settings file"
 else
   echo "install_test: tmux is missing; the installed program's saving was not tried" >&2
 fi

@@ -191,6 +191,13 @@ TEST_F(PortTest, FinishDeliversWhatItCanAndKeepsTheRest) {
   EXPECT_EQ(data.ReadFile("verstak/LPT1.undelivered.prn"), "cdef");
   ASSERT_EQ(PrinterPortSummaries().size(), 1u);
   EXPECT_NE(PrinterPortSummaries()[0].find("LPT1.undelivered.prn"), std::string::npos);
+  // The same as values, for a front end's exit status.
+  ASSERT_EQ(PrinterPortOutcomes().size(), 1u);
+  const PortOutcome& outcome = PrinterPortOutcomes()[0];
+  EXPECT_EQ(outcome.port, "LPT1");
+  EXPECT_EQ(outcome.undelivered, 4u);
+  EXPECT_TRUE(outcome.kept);
+  EXPECT_EQ(outcome.kept_path, data.path() + "/verstak/LPT1.undelivered.prn");
   ::unsetenv("XDG_DATA_HOME");
 }
 
