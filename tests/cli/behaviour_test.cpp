@@ -476,7 +476,11 @@ TEST_F(BehaviourTest, WrapPrintsALongLineWhole) {
   EXPECT_EQ(glued_printed, glued);
 
   // On the virtual printer: no character wrapped by the printer, no column
-  // beyond the print line, graphic lines too.
+  // beyond the print line, graphic lines too; sizes changed by commands in
+  // mid-line and tabs are cut as they print.
+  const std::string sizes = "\\17" + words.substr(0, 600) + "\\05\t" + glued.substr(0, 300) +
+                            "\\10" + words.substr(600, 300) + "\r\n";
+  const fs::path sized = Write("sizes.txt", sizes + sizes);
   for (const char* printer : {"epson", "graphic"}) {
     SCOPED_TRACE(printer);
     const CommandResult preview = Print(
@@ -487,6 +491,12 @@ TEST_F(BehaviourTest, WrapPrintsALongLineWhole) {
         << preview.standard_error;
     EXPECT_EQ(preview.standard_error.find("wrapped"), std::string::npos) << preview.standard_error;
     EXPECT_EQ(preview.standard_error.find("beyond"), std::string::npos) << preview.standard_error;
+    const CommandResult mixed =
+        Print({"--printer", printer, "--wrap", "--preview",
+               (home_ / (std::string(printer) + "-sizes")).string(), sized.string()});
+    ASSERT_EQ(mixed.status, 0) << mixed.standard_error;
+    EXPECT_EQ(mixed.standard_error.find("wrapped"), std::string::npos) << mixed.standard_error;
+    EXPECT_EQ(mixed.standard_error.find("beyond"), std::string::npos) << mixed.standard_error;
   }
 }
 
