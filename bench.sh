@@ -141,9 +141,20 @@ echo "== verstak-print and the print service's queue" >&2
 bench/print_bench.sh "$build" "$work" >"$results/print.md" ||
   echo "verstak-print and the queue: the benchmark failed" >>"$results/print.md"
 
+echo "== the print service under load: 8 clients x 50 jobs, faults, cancellations" >&2
+load_status=0
+bench/cups_load.sh "$build" "$work" >"$results/cups_load.md" || load_status=$?
+case $load_status in
+  0) ;;
+  77) echo "The print service under load was not measured: cupsd cannot run here." >"$results/cups_load.md" ;;
+  *) echo "The print service under load LOST OR CHANGED JOBS (see above)." >>"$results/cups_load.md" ;;
+esac
+
 echo >&2
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo
 python3 bench/report.py "$results"
 echo
 cat "$results/print.md"
+echo
+cat "$results/cups_load.md"
