@@ -7,6 +7,8 @@
 #
 # Installs what it needs when run as root, builds a Release build in
 # build-bench/, makes its text files in a temporary folder and removes them.
+# A benchmark that fails stops the run, except the last two, whose failure is
+# shown in the table; either way the exit status is then 1.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -134,12 +136,15 @@ echo "== the virtual printer" >&2
 
 echo "== the program on a pseudo-terminal" >&2
 "$b/bench_make_text" "$work/pty.txt" 10
+failed=()
 python3 bench/pty_bench.py "$build/verstak" "$work/pty.txt" "$work/pty" >"$results/pty.json" ||
-  true
+  failed+=("the program on a pseudo-terminal")
 
 echo "== verstak-print and the print service's queue" >&2
-bench/print_bench.sh "$build" "$work" >"$results/print.md" ||
+if ! bench/print_bench.sh "$build" "$work" >"$results/print.md"; then
   echo "verstak-print and the queue: the benchmark failed" >>"$results/print.md"
+  failed+=("verstak-print and the queue")
+fi
 
 echo "== the print service under load: 8 clients x 50 jobs, faults, cancellations" >&2
 load_status=0
@@ -147,7 +152,10 @@ bench/cups_load.sh "$build" "$work" >"$results/cups_load.md" || load_status=$?
 case $load_status in
   0) ;;
   77) echo "The print service under load was not measured: cupsd cannot run here." >"$results/cups_load.md" ;;
-  *) echo "The print service under load LOST OR CHANGED JOBS (see above)." >>"$results/cups_load.md" ;;
+  *)
+    echo "The print service under load lost jobs (see above)." >>"$results/cups_load.md"
+    failed+=("the print service under load")
+    ;;
 esac
 
 echo >&2
@@ -158,3 +166,7 @@ echo
 cat "$results/print.md"
 echo
 cat "$results/cups_load.md"
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'bench.sh: failed: %s\n' "${failed[@]}" >&2
+  exit 1
+fi

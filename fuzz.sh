@@ -9,23 +9,22 @@
 # in BUILD/corpus/NAME, which grows with what the fuzzer finds and is never
 # committed; crashes land in BUILD/artifacts/NAME/ and logs in BUILD/logs/.
 # BUILD is build-fuzz at the top of the repository, or $VERSTAK_FUZZ_BUILD.
-# The exit status is 1 when some target found a fault.
+# The targets are those of fuzz/targets.cmake. The exit status is 1 when some
+# target found a fault or could not be built (all of them are built first).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")" && pwd)
 build=${VERSTAK_FUZZ_BUILD:-$repo/build-fuzz}
 jobs=${VERSTAK_FUZZ_JOBS:-2}
 
-targets=(page_index text_reader composer vprinter settings machine_config terminal_keys host_names
-         text_encoding)
+# The targets and their libFuzzer options, from the one list of them
+# (fuzz/targets.cmake: "NAME LIBRARY [OPTION...]" a line).
+entries=$(sed -n 's/^ *"\([^"]*\)".*/\1/p' "$repo/fuzz/targets.cmake")
+read -r -a targets <<<"$(awk '{print $1}' <<<"$entries" | tr '\n' ' ')"
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz.sh: no targets in fuzz/targets.cmake" >&2; exit 1; }
 
 # Extra libFuzzer options of a target.
 options_of() {
-  case $1 in
-    settings) echo "-max_len=64" ;;
-    page_index) echo "-max_len=8192" ;;
-    composer) echo "-max_len=2048" ;;
-    *) echo "" ;;
-  esac
+  awk -v name="$1" '$1 == name { for (i = 3; i <= NF; ++i) printf "%s ", $i }' <<<"$entries"
 }
 
 usage() {
@@ -95,19 +94,6 @@ fi
 
 mkdir -p "$build"
 configure
-if [ "$1" = all ]; then
-  # Only the targets this tree defines (a folder may not have its target yet).
-  defined=$(cmake --build "$build" --target help 2>/dev/null || true)
-  available=()
-  for name in "${chosen[@]}"; do
-    if grep -qw "fuzz_$name" <<<"$defined"; then
-      available+=("$name")
-    else
-      echo "$name: no such target in this tree; skipped" >&2
-    fi
-  done
-  chosen=("${available[@]}")
-fi
 executables=()
 for name in "${chosen[@]}"; do executables+=("fuzz_$name"); done
 build_targets "${executables[@]}"

@@ -42,14 +42,9 @@ bool TakeOption(const RequestSetting& entry, const std::string& value, PrintRequ
   return true;
 }
 
-// "A-B", "A-" or "A": one range of sheets.
+// "1-3,7,10-": the sheets, as the command line takes them.
 bool TakePageRanges(const std::string& value, PrintRequest& request, std::string& error) {
-  std::string ignored;
-  if (value.find(',') != std::string::npos || !ParseSheets(value, request.sheets, ignored)) {
-    error = "'" + value + "' is not one range of sheets A-B, A- or A";
-    return false;
-  }
-  return true;
+  return ParseSheets(value, request.sheets, error);
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ class OutputSink : public platform::PrinterSink {
       return name_ + ": " + std::strerror(error_number_) + "; the last " +
              std::to_string(end_ - begin_) + " bytes of printer output were not written";
     }
+    // The bytes went back to the port, which keeps them: the reason is said
+    // here, as the port's own line says what it kept.
+    if (failed_) return name_ + ": " + std::strerror(error_number_);
     return "";
   }
 

@@ -1,5 +1,6 @@
 #include "cli/print_options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -34,10 +35,10 @@ struct OptionName {
 };
 constexpr std::array<OptionName, 5> kOtherValueOptions = {{
     {"--control-char", Option::kControlChar, "one character (a blank turns commands off)"},
-    {"--sheets", Option::kSheets, "A-B, A- or A"},
+    {"--sheets", Option::kSheets, "a list of sheets like 1-3,7,10-"},
     {"-o", Option::kOutput, "a file"},
     {"--output", Option::kOutput, "a file"},
-    {"--preview", Option::kPreview, "a folder"},
+    {"--preview", Option::kPreview, "a folder or a file ending in .pdf"},
 }};
 
 bool SetOutput(PrintRequest& request, bool& output_given, Output output, std::string& error) {
@@ -86,7 +87,7 @@ bool TakeValue(Option option, const std::string& value, PrintRequest& request, b
       return SetOutput(request, output_given, Output::kFile, error);
     case Option::kPreview:
       if (value.empty()) {
-        error = "needs a folder";
+        error = "needs a folder or a file ending in .pdf";
         return false;
       }
       request.path = value;
@@ -142,22 +143,47 @@ std::string UsageLine(const setting::Setting& s) {
 
 }  // namespace
 
-// The sheets "A-B", "A-" or "A".
-bool ParseSheets(const std::string& value, SheetRange& range, std::string& error) {
+bool ParseSheets(const std::string& value, SheetRanges& ranges, std::string& error) {
   constexpr long long kMostSheets = 2000000000;
-  error = "'" + value + "' is not A-B, A- or A with sheets from 1 to 2000000000, A <= B";
-  const std::size_t dash = value.find('-');
-  const std::string first = value.substr(0, dash);
-  const std::string last = dash == std::string::npos ? first : value.substr(dash + 1);
-  long long a = 0;
-  long long b = 0;
-  std::string ignored;
-  if (!ParseWhole(first, 1, kMostSheets, a, ignored)) return false;
-  if (!last.empty() && !ParseWhole(last, a, kMostSheets, b, ignored)) return false;
-  range.First = a;
-  range.Last = b;
+  error = "'" + value + "' is not a list of sheets like 1-3,7,10- (A-B, A- or A, from 1 to " +
+          std::to_string(kMostSheets) + ", A <= B)";
+  SheetRanges read;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(value.find(',', start), value.size());
+    const std::string item = value.substr(start, comma - start);
+    const std::size_t dash = item.find('-');
+    const std::string first = item.substr(0, dash);
+    const std::string last = dash == std::string::npos ? first : item.substr(dash + 1);
+    long long a = 0;
+    long long b = 0;
+    std::string ignored;
+    if (!ParseWhole(first, 1, kMostSheets, a, ignored)) return false;
+    if (!last.empty() && !ParseWhole(last, a, kMostSheets, b, ignored)) return false;
+    read.push_back({a, b});
+    if (comma == value.size()) break;
+    start = comma + 1;
+  }
+  std::sort(read.begin(), read.end(),
+            [](const SheetRange& x, const SheetRange& y) { return x.First < y.First; });
+  ranges.clear();
+  for (const SheetRange& range : read) {
+    // A range that overlaps or touches the one before joins it.
+    if (!ranges.empty() && (ranges.back().Last == 0 || range.First <= ranges.back().Last + 1)) {
+      SheetRange& joined = ranges.back();
+      if (joined.Last != 0) joined.Last = range.Last == 0 ? 0 : std::max(joined.Last, range.Last);
+      continue;
+    }
+    ranges.push_back(range);
+  }
   error.clear();
   return true;
+}
+
+std::string SheetRangeText(const SheetRange& range) {
+  const std::string first = std::to_string(range.First);
+  if (range.Last == range.First) return first;
+  return first + "-" + (range.Last == 0 ? "" : std::to_string(range.Last));
 }
 
 bool ParseWhole(const std::string& value, long long low, long long high, long long& number,
@@ -249,13 +275,14 @@ const std::string& PrintUsage() {
       }
     }
     text +=
-        "  --sheets A-B             only sheets A to B of each file (A- to the end)\n"
+        "  --sheets LIST            only these sheets of each file, as lp -P: 1-3,7,10-\n"
         "\n"
         "Where the printer's bytes go (standard output by default, never a terminal):\n"
         "  -o FILE                  into FILE\n";
     text += UsageLine(setting::kPort);
     text +=
         "  --preview DIR            the virtual printer's sheets as PNG images in DIR\n"
+        "  --preview FILE.pdf       the virtual printer's sheets as the pages of one PDF\n"
         "\n"
         "A printer that is not ready is named on standard error and tried again every\n"
         "5 seconds; Ctrl+C gives up and keeps what it did not take.\n"

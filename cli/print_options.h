@@ -25,7 +25,11 @@ const std::string& PrintUsage();
 // setting::Parse).
 bool ParseWhole(const std::string& value, long long low, long long high, long long& number,
                 std::string& error);
-// The sheets "A-B", "A-" or "A" (from 1; an empty B is to the end).
-bool ParseSheets(const std::string& value, SheetRange& range, std::string& error);
+// A list of sheets as lp -P takes it, "1-3,7,10-": ranges "A-B", "A-" (to
+// the end) or "A", sheets from 1, put in ascending order with overlapping
+// ranges joined.
+bool ParseSheets(const std::string& value, SheetRanges& ranges, std::string& error);
+// "3-8", "7", "10-": a range as ParseSheets reads it.
+std::string SheetRangeText(const SheetRange& range);
 
 }  // namespace cli

@@ -45,7 +45,7 @@ enum class Output {
   kStandardOutput,
   kFile,     // path
   kPort,     // port 0..2, as the machine configuration binds it
-  kPreview,  // path: a folder for the virtual printer's sheets
+  kPreview,  // path: a folder for the virtual printer's sheets, or a PDF of them (".pdf")
 };
 
 struct PrintRequest {
@@ -54,12 +54,15 @@ struct PrintRequest {
   // otherwise as the machine configuration's [text] encoding says.
   bool encoding_given = false;
   Encoding encoding = Encoding::kAuto;
-  SheetRange sheets;
+  SheetRanges sheets = {SheetRange{}};  // all of them
   Output output = Output::kStandardOutput;
   std::string path;
   int port = 0;
   // Host paths; "-" is standard input.
   std::vector<std::string> inputs;
+  // When given, what the lines on standard error call every input (the print
+  // service's job title, not its spool file).
+  std::string title;
   // The saved settings are read first (the print service starts from the
   // start-up defaults instead).
   bool saved_settings = true;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/output_sink.h"
+#include "cli/print_options.h"
 #include "core/long_lines.h"
 #include "core/opening.h"
 #include "core/page_print.h"
@@ -35,6 +36,7 @@
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
+#include "vprinter/pdf_sink.h"
 #include "vprinter/virtual_sink.h"
 
 namespace cli {
@@ -46,6 +48,7 @@ struct Run {
   const PrintRequest& request;
   std::string program;
   std::string notice_program;
+  std::string info_program;
   // How the user of this front end prints long lines whole, and sets the
   // lines per sheet.
   std::string wrap_hint;
@@ -184,7 +187,7 @@ SheetProgress ProgressOf(const Run& run, const std::string& input) {
 }
 
 // Says what the host says of a file that cannot be read; true when it can.
-bool Readable(Run& run, const std::string& input, std::string& absolute) {
+bool Readable(Run& run, const std::string& input, const std::string& shown, std::string& absolute) {
   const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
   std::string problem;
@@ -202,7 +205,7 @@ bool Readable(Run& run, const std::string& input, std::string& absolute) {
   if (problem.empty() && ::realpath(input.c_str(), resolved) == nullptr)
     problem = std::strerror(errno);
   if (!problem.empty()) {
-    Complain(run, input + ": " + problem);
+    Complain(run, shown + ": " + problem);
     run.failed = true;
     return false;
   }
@@ -210,16 +213,46 @@ bool Readable(Run& run, const std::string& input, std::string& absolute) {
   return true;
 }
 
+// The sheets asked for that the text did not have, in one line: "five.txt:
+// has 5 sheets: sheets 6-8 and 10- are not there". The sheets of a range
+// that are there were printed; a range of which none is there fails the run.
+void ReportShortfall(Run& run, const std::string& shown, const SheetsShortfall& shortfall) {
+  std::vector<SheetRange> absent;
+  for (const SheetRange& cut : shortfall.cut) absent.push_back({shortfall.sheets + 1, cut.Last});
+  absent.insert(absent.end(), shortfall.missing.begin(), shortfall.missing.end());
+  if (absent.empty()) return;
+  std::sort(absent.begin(), absent.end(),
+            [](const SheetRange& x, const SheetRange& y) { return x.First < y.First; });
+  std::string list;
+  for (std::size_t i = 0; i < absent.size(); ++i) {
+    if (i > 0) list += i + 1 == absent.size() ? " and " : ", ";
+    list += SheetRangeText(absent[i]);
+  }
+  const bool one_sheet = absent.size() == 1 && absent[0].First == absent[0].Last;
+  const std::int64_t sheets = shortfall.sheets;
+  const std::string line =
+      shown + ": has " + std::to_string(sheets) + (sheets == 1 ? " sheet: " : " sheets: ") +
+      (one_sheet ? "sheet " + list + " is" : "sheets " + list + " are") + " not there";
+  if (shortfall.missing.empty()) {
+    Notice(run, line);
+    return;
+  }
+  Complain(run, line);
+  run.failed = true;
+}
+
 // Prints one input; true when the sheets ended without a form feed (the
 // next input then needs one to start on a new sheet).
 bool PrintInput(Run& run, const std::string& input) {
   const bool standard_input = input == "-";
-  const std::string shown = standard_input ? "standard input" : input;
+  const std::string shown = !run.request.title.empty() ? run.request.title
+                            : standard_input           ? "standard input"
+                                                       : input;
   if (!standard_input) {
     std::string absolute;
-    if (!Readable(run, input, absolute)) return false;
+    if (!Readable(run, input, shown, absolute)) return false;
     if (platform::dos::DosNameOfHostPath(absolute, FileName) != 0) {
-      Complain(run, input + ": no drive of the machine holds it");
+      Complain(run, shown + ": no drive of the machine holds it");
       run.failed = true;
       return false;
     }
@@ -246,20 +279,21 @@ bool PrintInput(Run& run, const std::string& input) {
   const bool open_failed = FileName.empty();
   FontBytes.AppliedCommands = 0;
   FontBytes.FirstCommandLineNumber = 0;
+  SheetsShortfall shortfall;
   const SheetsOutcome outcome =
       PrintOpenedText(run.request.sheets, run.show_progress && !standard_input,
-                      ProgressOf(run, shown), run.request.wrap);
+                      ProgressOf(run, shown), shortfall, run.request.wrap);
   CloseTextFile();
   if (run.show_progress) std::fputc('\n', stderr);
   TellAppliedCommands(run, shown);
   KeepLongLines(run, shown);
+  ReportShortfall(run, shown, shortfall);
   switch (outcome) {
     case SheetsOutcome::kEndOfText:
       return true;
     case SheetsOutcome::kRangeEnd:
       return false;
     case SheetsOutcome::kNoSheets:
-      Complain(run, shown + ": has no sheet " + std::to_string(run.request.sheets.First));
       return false;
     case SheetsOutcome::kNotOpened:
       // An empty text: the program opens none, and there is nothing to print.
@@ -347,6 +381,11 @@ bool SetUpMachine(const Run& run, MachineKind kind) {
   return true;
 }
 
+// "FILE.pdf" in any case: a preview into one PDF rather than a folder.
+bool IsPdfPath(const std::string& path) {
+  return path.size() > 4 && setting::Lower(path.substr(path.size() - 4)) == ".pdf";
+}
+
 // Whether the file at `path` could be opened for writing (created in its
 // folder when missing), without touching it.
 bool CouldWrite(const std::string& path, std::string& problem) {
@@ -380,7 +419,8 @@ bool CouldWrite(const std::string& path, std::string& problem) {
 // printing would destroy what it reads. The input's name, "" when none is.
 std::string InputThatIsOutput(const PrintRequest& request) {
   struct stat output {};
-  if (request.output == Output::kFile) {
+  if (request.output == Output::kFile ||
+      (request.output == Output::kPreview && IsPdfPath(request.path))) {
     if (::stat(request.path.c_str(), &output) != 0) return "";
   } else if (request.output == Output::kStandardOutput) {
     if (::fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) return "";
@@ -422,6 +462,7 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
     }
     case Output::kPreview: {
       const int port = 0;  // rebound to the settings' port in PrintAll
+      if (IsPdfPath(request.path)) return vprinter::MakeVirtualPdfSink(request.path, port);
       return vprinter::MakeVirtualPrinterSink(request.path, port);
     }
     case Output::kPort:
@@ -433,11 +474,12 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
 }  // namespace
 
 int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
-                    const std::string& notice_program) {
+                    const std::string& notice_program, const std::string& info_program) {
   const bool print_service = kind == MachineKind::kBare;
   Run run{request,
           program,
           notice_program,
+          info_program,
           print_service ? "VerstakWrap=wrap prints them whole" : "--wrap prints them whole",
           print_service ? "the lines option" : "--lines",
           print_service ? "a raw queue prints it as it is" : "--binary prints it anyway",
@@ -448,7 +490,7 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   platform::IgnoreWriteSignals();
   if (!SetUpMachine(run, kind)) return 2;
   if (const std::string input = InputThatIsOutput(request); !input.empty()) {
-    Complain(run, (request.output == Output::kFile ? request.path : "standard output") +
+    Complain(run, (request.output == Output::kStandardOutput ? "standard output" : request.path) +
                       " is the input " + input + ", which printing into it would destroy");
     return 2;
   }
@@ -478,15 +520,24 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   }
   platform::FinishPrinterPorts();
   bool undelivered = false;
-  for (const auto& line : platform::PrinterPortSummaries()) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    undelivered |= line.find("did not take") != std::string::npos;
+  for (const platform::PortOutcome& outcome : platform::PrinterPortOutcomes()) {
+    // The print service reads only the lines that begin with its prefixes.
+    const std::string& prefix = outcome.undelivered > 0 ? program : info_program;
+    for (const std::string& line : platform::DescribePortOutcome(outcome)) {
+      if (run.print_service)
+        std::fprintf(stderr, "%s: %s\n", prefix.c_str(), line.c_str());
+      else
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    undelivered |= outcome.undelivered > 0;
   }
   // Every text read in another encoding is named with the encoding it was
   // read in, whether or not characters were lost to "?".
-  for (std::string line : platform::TextSummaries()) {
-    if (line.starts_with("verstak: ")) line.erase(0, 9);
-    std::fprintf(stderr, "%s: %s\n", notice_program.c_str(), line.c_str());
+  for (platform::TextOutcome outcome : platform::TextOutcomes()) {
+    if (!request.title.empty()) outcome.host_path = request.title;
+    const bool lost = outcome.unmatched > 0 || !outcome.failure.empty();
+    std::fprintf(stderr, "%s: %s\n", (lost ? notice_program : info_program).c_str(),
+                 platform::DescribeTextOutcome(outcome).c_str());
   }
   if (signal_number != 0 || code != 0 || run.failed || undelivered || OutputWasCutShort()) return 1;
   return 0;

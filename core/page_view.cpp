@@ -46,6 +46,9 @@ constexpr const char* kLastSheetBanner = "   П О С Л Е Д Н И Й   Л И 
 constexpr const char* kTooLongMark = "►";
 constexpr int kMarkColumn = 79;
 constexpr int kLabelRow = 5;
+// The label's number: four places at least, its last digit in column 79.
+constexpr int kLabelDigits = 4;
+constexpr int kLabelNumberEndColumn = 79;
 constexpr int kLabelRowMarkColumn = 80;
 
 // The key names inside the legend: column and width on row 1.
@@ -98,11 +101,25 @@ Next PrintCurrentSheet() {
   return outcome == PrintOutcome::kLeave ? Next::kLeave : Next::kWait;
 }
 
+// The "+" field takes as many digits as the highest sheet number the view
+// can come to: the search's limit, or the text's last sheet when the text is
+// too short to have that many (a sheet takes one byte at least), or the
+// sheet shown; four at least, as the label has. It covers the label's number,
+// ending where the number does.
+int SearchFieldWidth() {
+  const std::int64_t sheets =
+      static_cast<std::int64_t>(std::min<std::uint64_t>(kSearchPageLimit, TextReader.FileSize + 1));
+  const std::int64_t highest =
+      std::max(sheets + PrintSettings.PageNumberOffset, PageViewer.PrintedPageNumber);
+  return std::max(kLabelDigits, static_cast<int>(std::to_string(highest).size()));
+}
+
 void SearchSheet() {
   std::string text;
   EditExit exit_code = EditExit::kDone;
-  EditNumber(76, 5, 4, text, exit_code, kSearchTextColour, kSearchCursorColour, kSearchCursorColour,
-             0);
+  const int width = SearchFieldWidth();
+  EditNumber(kLabelNumberEndColumn - width + 1, kLabelRow, width, text, exit_code,
+             kSearchTextColour, kSearchCursorColour, kSearchCursorColour, 0);
   const bool cancelled = exit_code == EditExit::kCancelled;
   if (cancelled) text = std::to_string(PageViewer.PrintedPageNumber);
 
@@ -165,7 +182,7 @@ PrintOutcome PrintSheetCommand() {
 void DrawSheetLabel() {
   PageViewer.PrintedPageNumber = TextReader.CurrentPage + PrintSettings.PageNumberOffset;
   const std::string label =
-      platform::Utf8ToCp866(" Лист ") + RightAligned(PageViewer.PrintedPageNumber, 4);
+      platform::Utf8ToCp866(" Лист ") + RightAligned(PageViewer.PrintedPageNumber, kLabelDigits);
   // A number of five digits or more grows the label to the left; it always
   // ends where a four-digit one does, one blank before the screen's edge.
   const int width = std::max<int>(11, static_cast<int>(label.size()) + 1);

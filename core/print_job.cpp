@@ -16,11 +16,10 @@
 
 namespace {
 
-// Brings the page view to sheet `first`, as the "+" search does; false when
-// the text has fewer sheets.
+// Brings the page view forward to sheet `first`, as the "+" search does;
+// false when the text has fewer sheets.
 bool GoToSheet(std::int64_t first) {
-  ShowPage(1);
-  if (first <= 1) return true;
+  if (first == TextReader.CurrentPage) return true;
   if (first <= TextReader.KnownPages) {
     ShowPage(first);
   } else if (!TextReader.EndOfText) {
@@ -60,8 +59,10 @@ class WrappedLines {
 
 }  // namespace
 
-SheetsOutcome PrintOpenedText(const SheetRange& range, bool count_sheets,
-                              const SheetProgress& progress, bool wrap) {
+SheetsOutcome PrintOpenedText(const SheetRanges& ranges, bool count_sheets,
+                              const SheetProgress& progress, SheetsShortfall& shortfall,
+                              bool wrap) {
+  shortfall = {};
   if (RunFlags.AbortFlag != 0 || TextReader.TextFile == platform::dos::kNoHandle)
     return SheetsOutcome::kNotOpened;
   std::optional<WrappedLines> wrapped;
@@ -69,28 +70,54 @@ SheetsOutcome PrintOpenedText(const SheetRange& range, bool count_sheets,
   std::int64_t of = 0;
   if (count_sheets) {
     const std::int64_t sheets = CountSheets();
-    const std::int64_t last = range.Last == 0 ? sheets : std::min(range.Last, sheets);
-    of = std::max<std::int64_t>(last - range.First + 1, 0);
-  }
-  if (!GoToSheet(std::max<std::int64_t>(range.First, 1))) return SheetsOutcome::kNoSheets;
-
-  RunFlags.PrintToEnd = 1;
-  std::int64_t printed = 0;
-  for (;;) {
-    RunFlags.AbortFlag = 0;
-    const std::int64_t sheet = TextReader.CurrentPage;
-    const PrintOutcome outcome = PrintSheetCommand();
-    if (RunFlags.AbortFlag != 0) return SheetsOutcome::kGaveUp;
-    ++printed;
-    if (progress) progress(printed, of == 0 ? 0 : std::max(of, printed));
-    // Without a screen nobody answers the not-ready box: the port is waited
-    // for after every sheet, so no more than a sheet waits in memory.
-    WaitPrinterReady();
-    if (RunFlags.AbortFlag != 0) return SheetsOutcome::kGaveUp;
-    if (outcome == PrintOutcome::kLeave) return SheetsOutcome::kEndOfText;
-    if (range.Last != 0 && sheet >= range.Last) {
-      RunFlags.PrintToEnd = 0;
-      return SheetsOutcome::kRangeEnd;
+    for (const SheetRange& range : ranges) {
+      const std::int64_t last = range.Last == 0 ? sheets : std::min(range.Last, sheets);
+      of += std::max<std::int64_t>(last - range.First + 1, 0);
     }
   }
+  ShowPage(1);
+
+  std::int64_t printed = 0;
+  SheetsOutcome outcome = SheetsOutcome::kNoSheets;
+  std::size_t next = 0;
+  for (; next < ranges.size(); ++next) {
+    const SheetRange& range = ranges[next];
+    if (!GoToSheet(std::max<std::int64_t>(range.First, 1))) {
+      shortfall.sheets = TextReader.CurrentPage;
+      break;
+    }
+    RunFlags.PrintToEnd = 1;
+    for (;;) {
+      RunFlags.AbortFlag = 0;
+      const std::int64_t sheet = TextReader.CurrentPage;
+      const PrintOutcome printed_sheet = PrintSheetCommand();
+      if (RunFlags.AbortFlag != 0) return SheetsOutcome::kGaveUp;
+      ++printed;
+      if (progress) progress(printed, of == 0 ? 0 : std::max(of, printed));
+      // Without a screen nobody answers the not-ready box: the port is waited
+      // for after every sheet, so no more than a sheet waits in memory.
+      WaitPrinterReady();
+      if (RunFlags.AbortFlag != 0) return SheetsOutcome::kGaveUp;
+      if (printed_sheet == PrintOutcome::kLeave) {
+        outcome = SheetsOutcome::kEndOfText;
+        if (range.Last != 0 && sheet < range.Last) {
+          shortfall.sheets = sheet;
+          shortfall.cut.push_back(range);
+        }
+        break;
+      }
+      if (range.Last != 0 && sheet >= range.Last) {
+        RunFlags.PrintToEnd = 0;
+        outcome = SheetsOutcome::kRangeEnd;
+        break;
+      }
+    }
+    if (outcome == SheetsOutcome::kEndOfText) {
+      ++next;
+      if (next < ranges.size() && shortfall.sheets == 0) shortfall.sheets = TextReader.CurrentPage;
+      break;
+    }
+  }
+  for (; next < ranges.size(); ++next) shortfall.missing.push_back(ranges[next]);
+  return outcome;
 }

@@ -8,6 +8,7 @@ inline constexpr int kSettingsNoteRow = 19;
 // "LPT1 → виртуальный принтер, ~/.local/share/verstak/printout"; nothing when
 // the machine does not know where the port goes.
 void ShowPortDestination(int printer);
-// Where the settings file was written, or that it was not, for two seconds;
-// then the port line comes back.
-void ShowSaveResult(bool saved, int printer);
+// Where the settings file was written, or why it was not (SaveSettings'
+// result), for two seconds or until a key comes; then the port line comes
+// back.
+void ShowSaveResult(int result, int printer);

@@ -25,6 +25,7 @@
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
 #include "printer/printer_output.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 
 namespace {
@@ -115,7 +116,7 @@ void PrintComposed(std::string line, bool check_stream) {
   sent.clear();
   ComposeLine(line);
   Check(sent.size() <= kMostBytesPerLine);
-  if (check_stream) CheckLineStream(sent, PrintSettings.PrinterType != 0);
+  if (check_stream) CheckLineStream(sent, PrintSettings.PrinterType != setting::kEpsonPrinter);
 }
 
 }  // namespace

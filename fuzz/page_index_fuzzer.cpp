@@ -29,6 +29,7 @@
 #include "reader/text_file.h"
 #include "reader/text_reader.h"
 #include "screen/screen.h"
+#include "setting_table/table.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
@@ -157,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   Check(TextReader.FileSize == file.size());
-  Check(TextReader.LinesPerPage >= 5 && TextReader.LinesPerPage <= 250);
+  Check(setting::Clamp(setting::kLines, TextReader.LinesPerPage) == TextReader.LinesPerPage);
 
   // The look at the start for a file that is no text finds the first zero
   // byte of the sample, and leaves the reading where it was.

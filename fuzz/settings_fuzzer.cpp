@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/program_state.h"
 #include "platform/scripted.h"
+#include "setting_table/table.h"
 #include "settings/print_settings.h"
 
 namespace {
@@ -39,16 +40,16 @@ struct Machine {
 
 void CheckInRange(const PrintSettingsState& s) {
   Check(s.SnowCheck <= 1);
-  Check(s.PrinterPort >= 0 && s.PrinterPort <= 2);
-  Check(s.PrinterType <= 1);
-  Check(s.Font >= 1 && s.Font <= 5);
+  Check(setting::ChoiceOf(setting::kPort, s.PrinterPort) != nullptr);
+  Check(setting::ChoiceOf(setting::kPrinterType, s.PrinterType) != nullptr);
+  Check(setting::ChoiceOf(setting::kFont, s.Font) != nullptr);
   Check(s.FontVariant >= 1 && s.FontVariant <= 8);
   Check(std::isfinite(s.LineInterval) && s.LineInterval >= 1.0 && s.LineInterval <= 3.0);
   // Steps of 0.1: ten times the interval is a whole number.
   const double tenths = s.LineInterval * 10.0;
   Check(std::fabs(tenths - std::round(tenths)) < 1e-9);
-  Check(s.LinesPerSheet >= 5 && s.LinesPerSheet <= 250);
-  Check(s.LeftMargin >= 0 && s.LeftMargin <= 199);
+  Check(setting::Clamp(setting::kLines, s.LinesPerSheet) == s.LinesPerSheet);
+  Check(setting::Clamp(setting::kMargin, s.LeftMargin) == s.LeftMargin);
   Check(s.PageNumbering >= 1 && s.PageNumbering <= 2);
 }
 

@@ -262,16 +262,24 @@ void ChooseNumbering(ScreenImageBuffer& menu_image) {
 
 void FirstNumberBox(ScreenImageBuffer& menu_image) {
   SaveScreen(menu_image);
-  static constexpr const char* kBoxRows[] = {
-      "╔════════════════════════════════════════════════╗",
-      "║ Программа будет нумеровать листы в файле начи- ║",
-      "║ ная с заданного Вами числа (от 1 до 32000).    ║",
-      "╟────────────────────────────────────────────────╢",
-      "║ Введите номер первого листа в файле            ║",
-      "╚════════════════════════════════════════════════╝",
+  constexpr int kBoxX = 15, kBoxY = 18, kBoxWidth = 50;
+  // The range row names the first number's range, filled to the frame.
+  std::string range_row = platform::Utf8ToCp866("║ ная с заданного Вами числа (от ") +
+                          std::to_string(setting::kFirstNumber.low) +
+                          platform::Utf8ToCp866(" до ") +
+                          std::to_string(setting::kFirstNumber.high) + ").";
+  range_row.resize(kBoxWidth - 1, ' ');
+  range_row += platform::Utf8ToCp866("║");
+  const std::string rows[] = {
+      platform::Utf8ToCp866("╔════════════════════════════════════════════════╗"),
+      platform::Utf8ToCp866("║ Программа будет нумеровать листы в файле начи- ║"),
+      range_row,
+      platform::Utf8ToCp866("╟────────────────────────────────────────────────╢"),
+      platform::Utf8ToCp866("║ Введите номер первого листа в файле            ║"),
+      platform::Utf8ToCp866("╚════════════════════════════════════════════════╝"),
   };
-  int y = 18;
-  for (const char* row : kBoxRows) WriteText(15, y++, 50, 1, platform::Utf8ToCp866(row), kWindow);
+  int y = kBoxY;
+  for (const std::string& row : rows) WriteText(kBoxX, y++, kBoxWidth, 1, row, kWindow);
   std::string text = RightAligned(PrintSettings.PageNumberOffset + 1, 5);
   EditExit exit = EditExit::kCancelled;
   EditNumber(54, 22, 6, text, exit, kFieldText, kPlain, kFieldInsertCursor, 0);

@@ -15,6 +15,19 @@
 
 namespace platform::dos {
 
+// The DOS error numbers.
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kInvalidDrive = 15;
+inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kDriveNotReady = 21;
+inline constexpr int kWriteFault = 29;
+inline constexpr int kReadFault = 30;
+inline constexpr int kGeneralFailure = 31;
+
 using Handle = int;
 inline constexpr Handle kNoHandle = -1;
 
@@ -63,6 +76,17 @@ int Close(Handle handle);
 // replaced in one step, so a reader finds either the old file or the new one,
 // never a part of either.
 int Rename(const std::string& old_name, const std::string& new_name);
+// Writes `bytes` as the whole of the file `name` in one step: they go into a
+// new file of a unique name in the same folder, created exclusively (never
+// through a symbolic link, never over a file that is there), which then
+// replaces `name` at once. Whatever runs meanwhile (another save, a crash,
+// a kill), `name` is the old file or the new one, whole, and no other file
+// is left: the new file has no name until it is whole where the host's file
+// system allows it, and is removed when writing it fails. Returns 0 or the
+// DOS error: 29 (write fault) for a full disk, 5 (access denied) for a
+// folder that cannot be written or a folder of that name, 3 (path not
+// found) for a folder that is not there.
+int ReplaceWhole(const std::string& name, std::span<const std::uint8_t> bytes);
 // Deletes a file (int 21h, function 41h).
 int Delete(const std::string& name);
 // Where a file or folder named by a DOS path lies on the host, to tell the

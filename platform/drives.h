@@ -3,6 +3,7 @@
 // DOS services over them are platform/dos.h.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,8 +25,21 @@ bool EnterHostDirectory(const std::string& host_directory);
 // The encoding text files are read in (platform::dos::OpenText); empty:
 // recognised for each file.
 void SetTextEncoding(std::optional<text::Encoding> encoding);
-// The lines for standard error after the program: one per text file that was
-// read in another encoding, with the characters that had no equivalent.
+// A text file that was read in another encoding: what became of it.
+struct TextOutcome {
+  std::string host_path;
+  text::Encoding from = text::Encoding::kCp866;
+  std::uint64_t unmatched = 0;  // characters that became "?"
+  std::string failure;          // why it could not be converted, if it could not
+};
+// One per text file read in another encoding, in the order they were opened.
+const std::vector<TextOutcome>& TextOutcomes();
+// The outcome in a sentence without the program's name: "NAME was read as
+// UTF-8; 2 characters with no code page 866 equivalent became "?"", "NAME is
+// in KOI8-R and could not be read: REASON".
+std::string DescribeTextOutcome(const TextOutcome& outcome);
+// The lines of the interactive program for standard error after it ends:
+// "verstak: " and each outcome's sentence.
 std::vector<std::string> TextSummaries();
 
 // The file the user named when starting the program: its drive, which the

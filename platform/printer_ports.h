@@ -74,11 +74,23 @@ void SetVirtualSinkFactory(VirtualSinkFactory factory);
 // Lets idle sinks finish their work (called at refresh points and on exit).
 void ServicePrinterPorts();
 // Delivers what is left (waiting a few seconds for a slow printer), finishes
-// every sink and collects the summaries.
+// every sink and collects what became of each port's bytes.
 void FinishPrinterPorts();
-// The lines for standard error after the program: one per sink that has
-// something to say, and where bytes a printer never took were kept.
-const std::vector<std::string>& PrinterPortSummaries();
+// What became of a bound port's bytes when the run ended.
+struct PortOutcome {
+  std::string port;                    // "LPT1"
+  std::vector<std::string> delivered;  // the sink's own account, a line each (maybe none)
+  std::uint64_t undelivered = 0;       // bytes the printer never took
+  bool kept = false;                   // ...written to kept_path
+  std::string kept_path;
+};
+// One per bound port, from the last FinishPrinterPorts.
+const std::vector<PortOutcome>& PrinterPortOutcomes();
+// The lines for standard error of an outcome: the sink's account, then what
+// the printer did not take and where it is kept.
+std::vector<std::string> DescribePortOutcome(const PortOutcome& outcome);
+// Every port's lines, one after the other.
+std::vector<std::string> PrinterPortSummaries();
 // The crash path: writes the bytes each port has not delivered (those its
 // sink holds unconfirmed, then those it still keeps) to its
 // LPTn.undelivered.prn with write(2) only, and stops what could still

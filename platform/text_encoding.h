@@ -41,8 +41,8 @@ std::optional<Encoding> EncodingOfName(std::string_view name);
 std::optional<Encoding> EncodingOfCode(int code);
 // How a summary names it: "code page 866", "UTF-8", "Windows-1251", "KOI8-R".
 std::string_view DisplayName(Encoding encoding);
-// The line for standard error about a text read in another encoding:
-// "verstak: NAME was read as UTF-8; 2 characters with no code page 866
+// The sentence about a text read in another encoding, without the program's
+// name: "NAME was read as UTF-8; 2 characters with no code page 866
 // equivalent became "?"".
 std::string ConversionSummary(const std::string& name, Encoding from, std::uint64_t unmatched);
 

@@ -99,8 +99,10 @@ int PrintedWidths::Measure(const std::string& margin, const std::string& line) {
 std::size_t PrintedWidths::Fit(const std::string& margin, std::string_view text, int line_dots) {
   if (text.empty()) return 0;
   const bool raw = PrintSettings.Font == setting::kNoFont;
-  const std::size_t taken =
-      raw ? FitRaw(margin, text, line_dots) : FitComposed(margin, text, line_dots);
+  std::size_t taken = raw ? FitRaw(margin, text, line_dots) : FitComposed(margin, text, line_dots);
+  // A form feed that began a printed line would be sent as one: it stays
+  // inside the line, where it prints as its glyph.
+  if (taken > 1 && taken < text.size() && text[taken] == kFormFeed) --taken;
   std::vector<std::size_t> unused;
   Measure(margin,
           raw ? std::string(text.substr(0, taken)) : ExpandTabs(text.substr(0, taken), unused));

@@ -10,6 +10,7 @@
 #include "reader/text_reader.h"
 #include "screen/screen.h"
 #include "screen/window.h"
+#include "setting_table/table.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
@@ -17,9 +18,10 @@
 namespace {
 
 // The range of lines per sheet; a damaged settings file can hold anything,
-// and the page buffer has room for 250 lines and the closing line.
-constexpr int kFewestLinesPerPage = 5;
-constexpr int kMostLinesPerPage = 250;
+// and the page buffer has room for the most lines and the closing line.
+constexpr int kFewestLinesPerPage = static_cast<int>(setting::kLines.low);
+constexpr int kMostLinesPerPage = static_cast<int>(setting::kLines.high);
+static_assert(kMostLinesPerPage + 1 <= kPageLineSlots);
 
 constexpr int kBoxColumn = 15;
 constexpr int kBoxWidth = 50;

@@ -83,8 +83,8 @@ void WrapFrom(const WrapPoint& point) {
 void GoToPageStart(std::int64_t page) {
   const auto entry = static_cast<std::size_t>(page);
   SetPosition(R().PageTable[entry]);
-  R().LineNumber = R().PageFirstLines[entry];
-  WrapFrom(R().PageWraps[entry]);
+  R().LineNumber = R().PageContexts[entry].FirstLine;
+  WrapFrom(R().PageContexts[entry].Wrap);
 }
 
 TextPosition Position() {
@@ -153,17 +153,14 @@ bool MoveOverLineEnd() {
 void RecordPageStart(std::int64_t page, const TextPosition& position) {
   TextReaderState& r = R();
   try {
-    if (r.PageTable.size() <= static_cast<std::size_t>(page)) {
-      r.PageTable.resize(static_cast<std::size_t>(page) + 1);
-      r.PageFirstLines.resize(static_cast<std::size_t>(page) + 1);
-      r.PageWraps.resize(static_cast<std::size_t>(page) + 1);
-    }
+    const auto entries = static_cast<std::size_t>(page) + 1;
+    if (r.PageTable.size() < entries) r.PageTable.resize(entries);
+    if (r.PageContexts.size() < entries) r.PageContexts.resize(entries);
   } catch (const std::bad_alloc&) {
     OutOfPageMemory();
   }
   r.PageTable[static_cast<std::size_t>(page)] = position;
-  r.PageFirstLines[static_cast<std::size_t>(page)] = r.LineNumber;
-  r.PageWraps[static_cast<std::size_t>(page)] = WrapHere();
+  r.PageContexts[static_cast<std::size_t>(page)] = {r.LineNumber, WrapHere()};
   r.KnownPages = page;
 }
 
@@ -346,8 +343,7 @@ std::string WithTabsExpanded(const std::string& line) {
 
 void ReleasePageBuffers() {
   TextReader.PageTable = {};
-  TextReader.PageFirstLines = {};
-  TextReader.PageWraps = {};
+  TextReader.PageContexts = {};
   TextReader.PageLines.reset();
 }
 
@@ -379,9 +375,8 @@ void StartReading(platform::dos::Handle file, std::uint64_t size) {
     // Room for the pages the "+" search can reach; paging grows it further.
     r.PageTable.reserve(static_cast<std::size_t>(kSearchPageLimit) + 1);
     r.PageTable.resize(1);
-    r.PageFirstLines.reserve(static_cast<std::size_t>(kSearchPageLimit) + 1);
-    r.PageFirstLines.resize(1);
-    r.PageWraps.resize(1);
+    r.PageContexts.reserve(static_cast<std::size_t>(kSearchPageLimit) + 1);
+    r.PageContexts.resize(1);
   } catch (const std::bad_alloc&) {
     OutOfPageMemory();
   }

@@ -15,8 +15,8 @@
 #include "platform/dos.h"
 
 inline constexpr std::uint16_t kBlockBytes = 4096;
-// Line slots of a page buffer (1-based); a sheet has at most 250 lines plus
-// the closing line.
+// Line slots of a page buffer (1-based); a sheet has at most
+// setting::kLines.high lines plus the closing line.
 inline constexpr int kPageLineSlots = 255;
 // The "+" search goes no further than this sheet.
 inline constexpr std::int64_t kSearchPageLimit = 16000;
@@ -92,8 +92,12 @@ struct TextReaderState {
   // Entry n (1..KnownPages) is where page n starts; entry 0 is unused. The
   // table grows with the pages reached, without a fixed limit.
   std::vector<TextPosition> PageTable;
-  std::vector<std::int64_t> PageFirstLines;  // the LineNumber of each entry
-  std::vector<WrapPoint> PageWraps;          // where wrapping stood at each entry
+  // Beside each entry: the LineNumber there, and where wrapping stood.
+  struct PageStartContext {
+    std::int64_t FirstLine = 1;
+    WrapPoint Wrap;
+  };
+  std::vector<PageStartContext> PageContexts;
   std::int64_t KnownPages = 0;
   std::int64_t CurrentPage = 0;
   std::unique_ptr<PageLineSlots> PageLines;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "platform/host/host_paths.h"
 #include "platform/dos.h"
 #include "platform/program.h"
 #include "platform/program_state.h"
@@ -18,11 +19,6 @@ namespace {
 
 const platform::StateReset kResetPrintSettings{ResetPrintSettings};
 const platform::StateReset kResetDeviceTable{ResetDeviceTable};
-
-constexpr char kSettingsFileName[] = "Verstak.ini";
-// Written first and renamed over the settings file, so that a save cut short
-// leaves the old file whole.
-constexpr char kSettingsTempName[] = "Verstak.tmp";
 
 // "Зорвик" in code page 866.
 constexpr std::uint8_t kSignature[] = {0x87, 0xAE, 0xE0, 0xA2, 0xA8, 0xAA};
@@ -174,7 +170,7 @@ std::string ProgramDirectory() {
 
 std::string SettingsFilePath() {
   const std::string directory = ProgramDirectory();
-  return directory.empty() ? std::string() : directory + kSettingsFileName;
+  return directory.empty() ? std::string() : directory + platform::config::kSettingsFileName;
 }
 
 void LoadSettings() {
@@ -193,28 +189,9 @@ void LoadSettings() {
   TakeRecord(record);
 }
 
-bool SaveSettings() {
-  namespace dos = platform::dos;
-  const std::string directory = ProgramDirectory();
-  if (directory.empty()) return false;
-  const std::string temp_name = directory + kSettingsTempName;
-  dos::Handle handle = dos::kNoHandle;
-  if (dos::Create(temp_name, handle) != 0) return false;
+int SaveSettings() {
+  const std::string path = SettingsFilePath();
+  if (path.empty()) return kNoProgramFolder;
   const SettingsRecord record = BuildRecord();
-  if (const int error = dos::Write(handle, record)) {
-    dos::Close(handle);
-    dos::Delete(temp_name);
-    platform::RunTimeError(error);
-  }
-  if (const int error = dos::Close(handle)) {
-    dos::Delete(temp_name);
-    platform::RunTimeError(error);
-  }
-  // The name is taken by something that cannot be replaced (a folder): as
-  // when the file cannot be created, nothing is saved.
-  if (dos::Rename(temp_name, directory + kSettingsFileName) != 0) {
-    dos::Delete(temp_name);
-    return false;
-  }
-  return true;
+  return platform::dos::ReplaceWhole(path, record);
 }

@@ -55,7 +55,10 @@ std::string ProgramDirectory();
 // program's folder is unknown (then no settings are read or written).
 std::string SettingsFilePath();
 void LoadSettings();
-// True when the settings were written; a write that fails once the file has
-// been created ends the program with its error, leaving the old file whole.
-bool SaveSettings();
+// Writes the settings file whole in one step (the old file stays whole when
+// the new one cannot be written, whatever runs meanwhile). 0 when it was
+// written, else why not: kNoProgramFolder, or the DOS error (29 for a full
+// disk); nothing ends the program.
+inline constexpr int kNoProgramFolder = -1;
+int SaveSettings();
 void BuildMarginText();

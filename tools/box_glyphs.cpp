@@ -1,66 +1,19 @@
 #include "tools/box_glyphs.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstdint>
+
+#include "codepage/box_arms.h"
 
 namespace fontart {
 namespace {
 
-// The arms of a box-drawing character: 0 none, 1 single, 2 double.
-struct Arms {
-  int up, down, left, right;
-};
+using codepage::BoxArms;
 
-// The box-drawing characters of code page 866, 179 to 218, by their arms.
-constexpr int kFirstBoxCode = 179;
-constexpr Arms kBoxArms[] = {
-    {1, 1, 0, 0},  // 179 │
-    {1, 1, 1, 0},  // 180 ┤
-    {1, 1, 2, 0},  // 181 ╡
-    {2, 2, 1, 0},  // 182 ╢
-    {0, 2, 1, 0},  // 183 ╖
-    {0, 1, 2, 0},  // 184 ╕
-    {2, 2, 2, 0},  // 185 ╣
-    {2, 2, 0, 0},  // 186 ║
-    {0, 2, 2, 0},  // 187 ╗
-    {2, 0, 2, 0},  // 188 ╝
-    {2, 0, 1, 0},  // 189 ╜
-    {1, 0, 2, 0},  // 190 ╛
-    {0, 1, 1, 0},  // 191 ┐
-    {1, 0, 0, 1},  // 192 └
-    {1, 0, 1, 1},  // 193 ┴
-    {0, 1, 1, 1},  // 194 ┬
-    {1, 1, 0, 1},  // 195 ├
-    {0, 0, 1, 1},  // 196 ─
-    {1, 1, 1, 1},  // 197 ┼
-    {1, 1, 0, 2},  // 198 ╞
-    {2, 2, 0, 1},  // 199 ╟
-    {2, 0, 0, 2},  // 200 ╚
-    {0, 2, 0, 2},  // 201 ╔
-    {2, 0, 2, 2},  // 202 ╩
-    {0, 2, 2, 2},  // 203 ╦
-    {2, 2, 0, 2},  // 204 ╠
-    {0, 0, 2, 2},  // 205 ═
-    {2, 2, 2, 2},  // 206 ╬
-    {1, 0, 2, 2},  // 207 ╧
-    {2, 0, 1, 1},  // 208 ╨
-    {0, 1, 2, 2},  // 209 ╤
-    {0, 2, 1, 1},  // 210 ╥
-    {2, 0, 0, 1},  // 211 ╙
-    {1, 0, 0, 2},  // 212 ╘
-    {0, 1, 0, 2},  // 213 ╒
-    {0, 2, 0, 1},  // 214 ╓
-    {2, 2, 1, 1},  // 215 ╫
-    {1, 1, 2, 2},  // 216 ╪
-    {1, 0, 1, 0},  // 217 ┘
-    {0, 1, 0, 1},  // 218 ┌
-};
-
-// A code outside the box-drawing range draws as 218, the last of the table.
-Arms ArmsOf(int code) {
-  constexpr int kLastBoxCode = kFirstBoxCode + static_cast<int>(std::size(kBoxArms)) - 1;
-  if (code < kFirstBoxCode || code > kLastBoxCode) code = kLastBoxCode;
-  return kBoxArms[code - kFirstBoxCode];
+// A code outside the box-drawing range draws as the last of them.
+BoxArms ArmsOf(int code) {
+  if (code < codepage::kFirstBoxCode || code > codepage::kLastBoxCode) code = codepage::kLastBoxCode;
+  return codepage::BoxArmsOf(static_cast<std::uint8_t>(code));
 }
 
 class Canvas {
@@ -112,7 +65,7 @@ class Canvas {
 void DrawBox(const TableShape& shape, int code, Glyph& glyph) {
   BoxMetrics m = BoxMetricsFor(shape);
   Canvas canvas(shape, glyph, m.dotted);
-  Arms a = ArmsOf(code);
+  BoxArms a = ArmsOf(code);
   const int top = 0, bottom = canvas.LastRow(), left = 0, right = canvas.LastColumn();
   bool vertical_double = a.up == 2 || a.down == 2;
   bool horizontal_double = a.left == 2 || a.right == 2;

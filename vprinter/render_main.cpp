@@ -12,6 +12,7 @@
 
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"
+#include "vprinter/new_file.h"
 #include "vprinter/sheet_pdf.h"
 #include "vprinter/sheet_png.h"
 
@@ -22,7 +23,8 @@ constexpr char kUsage[] =
     "       verstak-render [OPTIONS] --pdf FILE.pdf FILE.prn\n"
     "Prints an Epson FX byte stream on the virtual 9-pin printer and writes each\n"
     "sheet (12 inches high) as OUTDIR/<name>-001.png, -002.png, ..., or the\n"
-    "sheets as the pages of one PDF (240 dots an inch)\n"
+    "sheets as the pages of one PDF (240 dots an inch). An image already there is\n"
+    "kept: the sheet takes <name>-001-2.png, -001-3.png, ...\n"
     "\n"
     "Options:\n"
     "  --dpi-scale F        image scale, 1 = 240 pixels per inch (0.25 to 4)\n"
@@ -126,15 +128,22 @@ int main(int argc, char** argv) {
   }
 
   int written = 0;
+  std::vector<std::string> kept;
   auto write = [&](const vprinter::Sheet& sheet, int number) {
     if (pdf) {
       if (error.empty() && pdf->AddSheet(sheet, error)) ++written;
       return;
     }
+    if (!error.empty()) return;
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", number);
-    const std::string path = out_dir + "/" + name + "-" + digits + ".png";
-    if (error.empty() && vprinter::WriteSheetPng(sheet, path, scale, error)) ++written;
+    const std::string base = out_dir + "/" + name + "-" + digits;
+    // A sheet image already there is kept: this one takes the next free name.
+    const std::string path = vprinter::ClaimNewFile(base, ".png", error);
+    if (path.empty()) return;
+    if (path != base + ".png")
+      kept.push_back(base + ".png is there already: this sheet is " + path);
+    if (vprinter::WriteSheetPng(sheet, path, scale, error)) ++written;
   };
   vprinter::FxInterpreter printer(options, write);
   std::vector<std::uint8_t> buffer(1 << 16);
@@ -157,5 +166,6 @@ int main(int argc, char** argv) {
 
   std::printf("%s: %s\n", input.c_str(),
               vprinter::DescribeJob(printer.stats(), written, options.print_neighbours).c_str());
+  for (const std::string& line : kept) std::fprintf(stderr, "verstak-render: %s\n", line.c_str());
   return 0;
 }

@@ -16,6 +16,8 @@
 #include "platform/printer.h"
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"
+#include "vprinter/new_file.h"
+#include "vprinter/sheet_pdf.h"
 #include "vprinter/sheet_png.h"
 
 namespace vprinter {
@@ -31,9 +33,9 @@ std::string TimeStamp() {
   return text;
 }
 
-// The printer on the port: its carriage and character table as the machine's
-// configuration says.
-PrinterOptions OptionsOf(int printer) {
+}  // namespace
+
+PrinterOptions VirtualPrinterOptions(int printer) {
   PrinterOptions options;
   options.carriage_dots =
       static_cast<int>(std::lround(platform::PrinterCarriageInches(printer) * kDotsPerInchX));
@@ -43,6 +45,8 @@ PrinterOptions OptionsOf(int printer) {
           : UpperCodes::kPc866Table;
   return options;
 }
+
+namespace {
 
 std::string ThreeDigits(int number) {
   char digits[16];
@@ -65,8 +69,9 @@ class VirtualPrinterSink : public platform::PrinterSink {
   VirtualPrinterSink(std::string directory, int printer)
       : directory_(std::move(directory)),
         port_name_("LPT" + std::to_string(printer + 1)),
-        printer_(OptionsOf(printer),
-                 [this](const Sheet& sheet, int number) { WriteSheet(sheet, number); }) {}
+        printer_(VirtualPrinterOptions(printer),
+                 [this](const Sheet& sheet, int number) { WriteSheet(sheet, number); }),
+        job_pdf_wanted_(platform::PrinterWritesJobPdf(printer)) {}
 
   ~VirtualPrinterSink() override { CloseRaw(); }
 
@@ -110,6 +115,7 @@ class VirtualPrinterSink : public platform::PrinterSink {
       text += "\n" + port_name_ + ": job " + std::to_string(jobs_[job].number) + ": " +
               jobs_[job].first;
       if (jobs_[job].last != jobs_[job].first) text += " to " + jobs_[job].last;
+      if (!jobs_[job].pdf.empty()) text += ", and " + jobs_[job].pdf;
     }
     return text;
   }
@@ -119,6 +125,7 @@ class VirtualPrinterSink : public platform::PrinterSink {
     int number = 0;  // as in the files' names
     std::string first;
     std::string last;
+    std::string pdf;  // the job as one PDF, when the port writes one
   };
 
   // The names of job `number` of the run start with this.
@@ -179,6 +186,15 @@ class VirtualPrinterSink : public platform::PrinterSink {
     printer_.TearOff();
     in_job_ = false;
     CloseRaw();
+    if (job_pdf_) {
+      std::string error;
+      if (job_pdf_->Finish(error)) {
+        jobs_.back().pdf = std::filesystem::path(job_pdf_->path()).filename().string();
+      } else {
+        Problem(error);
+      }
+      job_pdf_.reset();
+    }
   }
 
   // Creates the file of sheet `number` of the printer (counted over the
@@ -186,19 +202,7 @@ class VirtualPrinterSink : public platform::PrinterSink {
   std::string ClaimSheetName(int number, std::string& error) {
     const std::string base =
         JobBase(job_number_) + "-" + ThreeDigits(number - job_first_sheet_ + 1);
-    std::string name = base + ".png";
-    for (int again = 2;; ++again) {
-      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        ::close(fd);
-        return name;
-      }
-      if (errno != EEXIST) {
-        error = name + ": " + std::strerror(errno);
-        return "";
-      }
-      name = base + "-" + std::to_string(again) + ".png";
-    }
+    return ClaimNewFile(base, ".png", error);
   }
 
   void WriteSheet(const Sheet& sheet, int number) {
@@ -218,6 +222,17 @@ class VirtualPrinterSink : public platform::PrinterSink {
     const std::string file = std::filesystem::path(name).filename().string();
     if (files.first.empty()) files.first = file;
     files.last = file;
+    if (job_pdf_wanted_) AddToJobPdf(sheet);
+  }
+
+  // The job's PDF is named as its stream, which the job holds alone.
+  void AddToJobPdf(const Sheet& sheet) {
+    std::string error;
+    if (!job_pdf_) job_pdf_ = JobPdf::Create(JobBase(job_number_) + ".pdf", error);
+    if (!job_pdf_ || !job_pdf_->AddSheet(sheet, error)) {
+      Problem(error);
+      job_pdf_.reset();
+    }
   }
 
   std::string directory_;
@@ -237,6 +252,8 @@ class VirtualPrinterSink : public platform::PrinterSink {
   std::vector<JobFiles> jobs_;  // the jobs that wrote a sheet
   int sheets_written_ = 0;
   std::string problem_;
+  bool job_pdf_wanted_;
+  std::unique_ptr<JobPdf> job_pdf_;  // the job in progress as a PDF
 };
 
 }  // namespace

@@ -41,24 +41,16 @@ std::string ProgramPathIn(const std::string& folder, const std::string& name) {
   return dos_folder + (dos_folder.ends_with('\\') ? "" : "\\") + name;
 }
 
-// The program's own path, whose folder holds the settings file: the
-// executable's where its folder is on a drive and can be written, else a
-// stand-in in the configuration folder, which the machine presents to the
-// program even when no drive holds it. Never the current folder.
+// The program's own path, whose folder holds the settings file (see
+// config::SettingsFolder), as the machine presents it to the program: the
+// drive that holds that folder, else a drive of its own that only this path
+// names. The same for every program of ours, whatever drives it mounts.
 std::string FindProgramPath() {
   char exe[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (length > 0) {
-    const std::string host(exe, static_cast<std::size_t>(length));
-    const std::string folder = host.substr(0, host.rfind('/'));
-    const std::string dos_path = DosPathOfHost(host);
-    if (!dos_path.empty() && dos_path.size() <= kMaxProgramPath &&
-        ::access(folder.empty() ? "/" : folder.c_str(), W_OK) == 0) {
-      return dos_path;
-    }
-  }
-  const std::string folder = config::ConfigDirectory();
-  if (!config::MakeDirectories(folder)) return "";
+  const std::string host = length > 0 ? std::string(exe, static_cast<std::size_t>(length)) : "";
+  const std::string folder = config::SettingsFolder(host);
+  if (folder.empty()) return "";
   return ProgramPathIn(folder, "verstak");
 }
 
@@ -100,6 +92,7 @@ bool BootMachine(const MachineConfig& config, std::string& error) {
     MachineData.carriage_inches[static_cast<std::size_t>(printer)] =
         config.carriage_inches[printer];
     MachineData.characters[static_cast<std::size_t>(printer)] = config.characters[printer];
+    MachineData.job_pdf[static_cast<std::size_t>(printer)] = config.job_pdf[printer];
   }
   for (int printer = 0; printer < 3; ++printer) {
     auto sink = MakeSink(config.printer_specs[printer], printer, error);

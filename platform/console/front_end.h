@@ -44,9 +44,4 @@ void StopTerminalConsole();
 void StartConsoleWithoutScreen(const std::string& program);
 void StopConsoleWithoutScreen();
 
-// A moment at which a person could see the screen (the printer is waiting,
-// a long job makes progress): shows what changed in video memory and handles
-// a resized terminal. Does nothing on the scripted console.
-void RefreshPoint();
-
 }  // namespace platform::console

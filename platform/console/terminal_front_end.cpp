@@ -410,9 +410,4 @@ void StopTerminalConsole() {
   terminal.Stop();
 }
 
-void RefreshPoint() {
-  if (!terminal.running() || Console.front_end != &terminal) return;
-  terminal.Service();
-}
-
 }  // namespace platform::console

@@ -55,12 +55,7 @@ struct Search {
 };
 
 // A text file that was read in another encoding, for the summary.
-struct ConvertedText {
-  std::string host_path;
-  text::Encoding from = text::Encoding::kCp866;
-  std::uint64_t unmatched = 0;  // characters that became "?"
-  std::string failure;          // why it could not be converted, if it could not
-};
+using ConvertedText = TextOutcome;
 
 struct DosState {
   std::array<std::optional<Drive>, 26> drives;

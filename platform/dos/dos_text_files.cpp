@@ -200,17 +200,21 @@ void SetTextEncoding(std::optional<text::Encoding> encoding) {
   dos::DosData.text_encoding = encoding;
 }
 
+const std::vector<TextOutcome>& TextOutcomes() {
+  return dos::DosData.converted_texts;
+}
+
+std::string DescribeTextOutcome(const TextOutcome& outcome) {
+  if (outcome.failure.empty())
+    return text::ConversionSummary(outcome.host_path, outcome.from, outcome.unmatched);
+  return outcome.host_path + " is in " + std::string(text::DisplayName(outcome.from)) +
+         " and could not be read: " + outcome.failure;
+}
+
 std::vector<std::string> TextSummaries() {
   std::vector<std::string> lines;
-  for (const auto& text : dos::DosData.converted_texts) {
-    if (text.failure.empty()) {
-      lines.push_back(text::ConversionSummary(text.host_path, text.from, text.unmatched));
-    } else {
-      lines.push_back("verstak: " + text.host_path + " is in " +
-                      std::string(text::DisplayName(text.from)) +
-                      " and could not be read: " + text.failure);
-    }
-  }
+  for (const TextOutcome& outcome : TextOutcomes())
+    lines.push_back("verstak: " + DescribeTextOutcome(outcome));
   return lines;
 }
 

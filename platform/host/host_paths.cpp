@@ -48,6 +48,22 @@ std::string DataDirectory() {
   return XdgDirectory("XDG_DATA_HOME", "/.local/share");
 }
 
+std::string SettingsFolder(const std::string& executable) {
+  // What marks a build folder: CMake's own cache beside the programs.
+  constexpr char kBuildMark[] = "CMakeCache.txt";
+  const auto slash = executable.rfind('/');
+  if (slash != std::string::npos) {
+    const std::string folder = slash == 0 ? "/" : executable.substr(0, slash);
+    const std::string beside = folder == "/" ? "/" : folder + "/";
+    struct stat info {};
+    for (const char* mark : {kSettingsFileName, kBuildMark}) {
+      if (::stat((beside + mark).c_str(), &info) == 0) return folder;
+    }
+  }
+  const std::string own = ConfigDirectory();
+  return MakeDirectories(own) ? own : "";
+}
+
 bool MakeDirectories(const std::string& path) {
   struct stat info {};
   if (path.empty() || ::stat(path.c_str(), &info) == 0)

@@ -33,7 +33,7 @@ std::string_view DisplayName(Encoding encoding) {
 }
 
 std::string ConversionSummary(const std::string& name, Encoding from, std::uint64_t unmatched) {
-  std::string line = "verstak: " + name + " was read as " + std::string(DisplayName(from)) + "; ";
+  std::string line = name + " was read as " + std::string(DisplayName(from)) + "; ";
   if (unmatched == 0) return line + "every character had a code page 866 equivalent";
   return line + std::to_string(unmatched) + (unmatched == 1 ? " character" : " characters") +
          " with no code page 866 equivalent became \"?\"";

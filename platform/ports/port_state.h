@@ -59,7 +59,7 @@ struct Port {
 struct PortState {
   std::array<Port, 3> ports;
   Clock clock;                         // empty: the steady clock
-  std::vector<std::string> summaries;  // from the last FinishPrinterPorts
+  std::vector<PortOutcome> outcomes;  // from the last FinishPrinterPorts
 };
 extern PortState PortData;
 
@@ -77,7 +77,7 @@ std::uint8_t PortStatus(int printer);
 // is ready, none when it is not (so that a retry sends them exactly once).
 bool DeviceWrite(int printer, const std::uint8_t* bytes, std::size_t count);
 // Saves the bytes a port could not deliver at the end; returns the summary line.
-std::string KeepUndelivered(int printer, Port& port);
+void KeepUndelivered(int printer, Port& port, PortOutcome& outcome);
 // The file that keeps a port's undelivered bytes.
 std::string UndeliveredPath(int printer);
 

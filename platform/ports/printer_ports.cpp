@@ -212,9 +212,8 @@ std::string UndeliveredPath(int printer) {
   return config::DataDirectory() + "/LPT" + std::to_string(printer + 1) + ".undelivered.prn";
 }
 
-std::string KeepUndelivered(int printer, Port& port) {
+void KeepUndelivered(int printer, Port& port, PortOutcome& outcome) {
   const std::size_t count = PendingCount(port);
-  const std::string name = "LPT" + std::to_string(printer + 1);
   const std::string folder = config::DataDirectory();
   const std::string path = UndeliveredPath(printer);
   bool kept = config::MakeDirectories(folder);
@@ -232,12 +231,9 @@ std::string KeepUndelivered(int printer, Port& port) {
     }
     if (fd >= 0) ::close(fd);
   }
-  if (kept) {
-    return name + ": the printer did not take the last " + std::to_string(count) +
-           " bytes; they are kept in " + path;
-  }
-  return name + ": the printer did not take the last " + std::to_string(count) +
-         " bytes, and they could not be kept in " + path;
+  outcome.undelivered = count;
+  outcome.kept = kept;
+  outcome.kept_path = path;
 }
 
 void ResetPorts() {
@@ -329,8 +325,8 @@ void ServicePrinterPorts() {
 }
 
 void FinishPrinterPorts() {
-  auto& summaries = ports::PortData.summaries;
-  summaries.clear();
+  auto& outcomes = ports::PortData.outcomes;
+  outcomes.clear();
   for (int printer = 0; printer < 3; ++printer) {
     auto& port = ports::PortData.ports[static_cast<std::size_t>(printer)];
     if (!port.sink) continue;
@@ -338,23 +334,45 @@ void FinishPrinterPorts() {
     if (!port.idle && port.pending.empty()) port.idle = true;
     port.sink->Finish();
     ports::NoteFailure(port);  // the last job may fail as it ends
+    PortOutcome& outcome = outcomes.emplace_back();
+    outcome.port = "LPT" + std::to_string(printer + 1);
     const std::string summary = port.sink->Summary();
     std::size_t start = 0;
     while (start < summary.size()) {
       const std::size_t end = std::min(summary.find('\n', start), summary.size());
-      if (end > start) summaries.push_back(summary.substr(start, end - start));
+      if (end > start) outcome.delivered.push_back(summary.substr(start, end - start));
       start = end + 1;
     }
     if (!port.pending.empty()) {
-      summaries.push_back(ports::KeepUndelivered(printer, port));
+      ports::KeepUndelivered(printer, port, outcome);
       port.pending.clear();
       port.pending_start = 0;
     }
   }
 }
 
-const std::vector<std::string>& PrinterPortSummaries() {
-  return ports::PortData.summaries;
+const std::vector<PortOutcome>& PrinterPortOutcomes() {
+  return ports::PortData.outcomes;
+}
+
+std::vector<std::string> DescribePortOutcome(const PortOutcome& outcome) {
+  std::vector<std::string> lines = outcome.delivered;
+  if (outcome.undelivered > 0) {
+    const std::string not_taken = outcome.port + ": the printer did not take the last " +
+                                  std::to_string(outcome.undelivered) + " bytes";
+    lines.push_back(not_taken +
+                    (outcome.kept ? "; they are kept in " : ", and they could not be kept in ") +
+                    outcome.kept_path);
+  }
+  return lines;
+}
+
+std::vector<std::string> PrinterPortSummaries() {
+  std::vector<std::string> lines;
+  for (const PortOutcome& outcome : PrinterPortOutcomes()) {
+    for (std::string& line : DescribePortOutcome(outcome)) lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 void KeepPrinterBytesNow() {

@@ -2,10 +2,12 @@
 // files, standard input, sheet ranges and the preview.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <poppler-document.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,9 +124,14 @@ TEST_F(BehaviourTest, BadOptionsExitWithTwoNamingTheOptionAndPrintNothing) {
       {{"--encoding", "latin-1"},
        "--encoding: 'latin-1' is not one of auto, cp866, utf-8, windows-1251 or koi8-r"},
       {{"--sheets", "3-2"},
-       "--sheets: '3-2' is not A-B, A- or A with sheets from 1 to 2000000000, A <= B"},
-      {{"--sheets", "0-"},
-       "--sheets: '0-' is not A-B, A- or A with sheets from 1 to 2000000000, A <= B"},
+       "--sheets: '3-2' is not a list of sheets like 1-3,7,10- (A-B, A- or A, from 1 to "
+       "2000000000, A <= B)"},
+      {{"--sheets", "1,0-"},
+       "--sheets: '1,0-' is not a list of sheets like 1-3,7,10- (A-B, A- or A, from 1 to "
+       "2000000000, A <= B)"},
+      {{"--sheets", "1-3,"},
+       "--sheets: '1-3,' is not a list of sheets like 1-3,7,10- (A-B, A- or A, from 1 to "
+       "2000000000, A <= B)"},
       {{"--port", "LPT4"}, "--port: 'LPT4' is not one of LPT1, LPT2 or LPT3"},
       {{"--control-char", "ab"},
        "--control-char: 'ab' is not one character of code page 866 (a blank turns commands off)"},
@@ -245,8 +252,8 @@ TEST_F(BehaviourTest, StandardInputGivesTheBytesOfTheSameFile) {
 }
 
 TEST_F(BehaviourTest, SheetRangesPrintTheSheetsAskedFor) {
-  // Five sheets of ten lines.
-  const fs::path file = Write("five.txt", Lines(50));
+  // Five sheets of ten lines, the last of five.
+  const fs::path file = Write("five.txt", Lines(45));
   const std::string all = Print({file.string()}).standard_output;
   const std::string from_3 = Print({"--sheets", "3-", file.string()}).standard_output;
   const std::string only_3 = Print({"--sheets", "3", file.string()}).standard_output;
@@ -261,10 +268,40 @@ TEST_F(BehaviourTest, SheetRangesPrintTheSheetsAskedFor) {
   EXPECT_EQ(only_3.back(), '\f');  // stopped after the sheet, as F2 stopped there
   EXPECT_LT(only_3.size(), from_3.size());
 
-  const CommandResult beyond = Print({"--sheets", "9-", file.string()});
-  EXPECT_EQ(beyond.status, 0);
-  EXPECT_TRUE(beyond.standard_output.empty());
-  EXPECT_EQ(beyond.standard_error, "verstak-print: " + file.string() + ": has no sheet 9\n");
+  // Lists as lp -P takes them, and ranges past the last sheet: what is there
+  // is printed and the rest named; nothing of a range printed fails the run.
+  const std::string only_4 = Print({"--sheets", "4", file.string()}).standard_output;
+  const std::string from_4 = Print({"--sheets", "4-", file.string()}).standard_output;
+  const std::string prefix = "verstak-print: " + file.string() + ": has 5 sheets: ";
+  struct Case {
+    std::string sheets;
+    std::string output;
+    int status;
+    std::string complaint;  // after the prefix; "" for none
+  } const cases[] = {
+      {"1-2,4", first_two + only_4, 0, ""},
+      {"4,1-2", first_two + only_4, 0, ""},
+      {"1,2,3-", all, 0, ""},
+      {"1-2,2-3,3", first_two + only_3, 0, ""},
+      {"4-8", from_4, 0, "sheets 6-8 are not there"},
+      {"9", "", 1, "sheet 9 is not there"},
+      {"9-", "", 1, "sheets 9- are not there"},
+      {"3,7,10-", only_3, 1, "sheets 7 and 10- are not there"},
+      {"4-6,8", from_4, 1, "sheets 6 and 8 are not there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheets);
+    for (const bool piped : {false, true}) {
+      const CommandResult result = piped ? Print({"--sheets", c.sheets, "-"}, Lines(45))
+                                         : Print({"--sheets", c.sheets, file.string()});
+      EXPECT_TRUE(result.standard_output == c.output) << piped;
+      EXPECT_EQ(result.status, c.status) << piped;
+      std::string complaint = c.complaint.empty() ? "" : prefix + c.complaint + "\n";
+      if (piped && !complaint.empty())
+        complaint.replace(15, file.string().size(), "standard input");
+      EXPECT_EQ(result.standard_error, complaint) << piped;
+    }
+  }
 }
 
 TEST_F(BehaviourTest, PreviewWritesTheSheetsOfTheVirtualPrinter) {
@@ -283,6 +320,30 @@ TEST_F(BehaviourTest, PreviewWritesTheSheetsOfTheVirtualPrinter) {
     if (entry.path().extension() == ".prn") streams.push_back(entry.path());
   ASSERT_EQ(streams.size(), 1u) << "one job, one stream file";
   EXPECT_TRUE(FileText(streams[0]) == stream);
+}
+
+TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAnInput) {
+  const fs::path file = Write("three.txt", Lines(25));
+  const fs::path pdf = home_ / "three.PDF";
+  const CommandResult result = Print({"--preview", pdf.string(), file.string()});
+  ASSERT_EQ(result.status, 0) << result.standard_error;
+  EXPECT_NE(result.standard_error.find("LPT1: 3 sheets printed in " + pdf.string()),
+            std::string::npos)
+      << result.standard_error;
+  std::unique_ptr<poppler::document> document(poppler::document::load_from_file(pdf.string()));
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->pages(), 3);
+  EXPECT_FALSE(fs::exists(home_ / "three.PDF" / "LPT1.prn")) << "no folder, no stream file";
+
+  const fs::path text_named_pdf = Write("notes.pdf", Lines(3));
+  const CommandResult refused =
+      Print({"--preview", text_named_pdf.string(), text_named_pdf.string()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.standard_error, "verstak-print: " + text_named_pdf.string() + " is the input " +
+                                        text_named_pdf.string() +
+                                        ", which printing into it would destroy\n");
+  std::ifstream kept(text_named_pdf, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Lines(3));
 }
 
 // Lines too wide for the 8-inch line are counted, each once, by their line in
@@ -414,8 +475,24 @@ TEST_F(BehaviourTest, WrapPrintsALongLineWhole) {
   EXPECT_EQ(words_printed, words.substr(0, words.find_last_not_of(' ') + 1));
   EXPECT_EQ(glued_printed, glued);
 
+  // With a margin every continuation starts at the same margin.
+  const fs::path glued_only = Write("glued.txt", glued + "\n");
+  std::string with_margin;
+  for (const std::string& line :
+       TextPathLines(Print({"--printer", "epson", "--wrap", "--margin", "10", glued_only.string()})
+                         .standard_output)) {
+    EXPECT_LE(line.size(), 79u);
+    EXPECT_EQ(line.substr(0, 10), std::string(10, ' '));
+    if (line != std::string(11, ' ')) with_margin += line.substr(10);  // not the last blank line
+  }
+  EXPECT_EQ(with_margin, glued);
+
   // On the virtual printer: no character wrapped by the printer, no column
-  // beyond the print line, graphic lines too.
+  // beyond the print line, graphic lines too; sizes changed by commands in
+  // mid-line and tabs are cut as they print.
+  const std::string sizes = "\\17" + words.substr(0, 600) + "\\05\t" + glued.substr(0, 300) +
+                            "\\10" + words.substr(600, 300) + "\r\n";
+  const fs::path sized = Write("sizes.txt", sizes + sizes);
   for (const char* printer : {"epson", "graphic"}) {
     SCOPED_TRACE(printer);
     const CommandResult preview = Print(
@@ -426,6 +503,12 @@ TEST_F(BehaviourTest, WrapPrintsALongLineWhole) {
         << preview.standard_error;
     EXPECT_EQ(preview.standard_error.find("wrapped"), std::string::npos) << preview.standard_error;
     EXPECT_EQ(preview.standard_error.find("beyond"), std::string::npos) << preview.standard_error;
+    const CommandResult mixed =
+        Print({"--printer", printer, "--wrap", "--preview",
+               (home_ / (std::string(printer) + "-sizes")).string(), sized.string()});
+    ASSERT_EQ(mixed.status, 0) << mixed.standard_error;
+    EXPECT_EQ(mixed.standard_error.find("wrapped"), std::string::npos) << mixed.standard_error;
+    EXPECT_EQ(mixed.standard_error.find("beyond"), std::string::npos) << mixed.standard_error;
   }
 }
 
@@ -655,8 +738,9 @@ TEST_F(BehaviourTest, ATextEndingWithAFullSheetEndsWithIt) {
     EXPECT_TRUE(raw.standard_output.ends_with(second_sheet ? "line 64\r\n \r\n" : "line 63\r\n"));
     const CommandResult sheet2 = Print({"--lines", "63", "--sheets", "2", file.string()});
     EXPECT_EQ(sheet2.standard_output.empty(), !second_sheet);
-    EXPECT_EQ(sheet2.standard_error,
-              second_sheet ? "" : "verstak-print: " + file.string() + ": has no sheet 2\n");
+    EXPECT_EQ(sheet2.standard_error, second_sheet ? ""
+                                                  : "verstak-print: " + file.string() +
+                                                        ": has 1 sheet: sheet 2 is not there\n");
   }
 }
 

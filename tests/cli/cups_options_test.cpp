@@ -34,8 +34,7 @@ TEST(CupsOptionsTest, EveryOptionMapsOntoItsSetting) {
   EXPECT_EQ(r.settings.margin, 12);
   EXPECT_EQ(r.settings.first_number, 5);
   EXPECT_EQ(r.settings.printer_type, 0);
-  EXPECT_EQ(r.sheets.First, 2);
-  EXPECT_EQ(r.sheets.Last, 4);
+  EXPECT_EQ(r.sheets, (SheetRanges{{2, 4}}));
 }
 
 TEST(CupsOptionsTest, DefaultsFillWhatTheJobDoesNotGive) {
@@ -65,8 +64,10 @@ TEST(CupsOptionsTest, EmbeddedCommandsAreOffUnlessTheJobTurnsThemOn) {
 TEST(CupsOptionsTest, FirstNumberBeyondTheChoicesAsACustomValue) {
   EXPECT_EQ(Read("VerstakNumbers=Custom.32000").settings.first_number, 32000);
   EXPECT_EQ(Read("VerstakNumbers=250").settings.first_number, 250);
-  EXPECT_EQ(Read("page-ranges=3").sheets.Last, 3);
-  EXPECT_EQ(Read("page-ranges=3-").sheets.Last, 0);
+  EXPECT_EQ(Read("page-ranges=3").sheets, (SheetRanges{{3, 3}}));
+  EXPECT_EQ(Read("page-ranges=3-").sheets, (SheetRanges{{3, 0}}));
+  // A list, as lp -P gives it.
+  EXPECT_EQ(Read("page-ranges=10-,1-3,7").sheets, (SheetRanges{{1, 3}, {7, 7}, {10, 0}}));
 }
 
 TEST(CupsOptionsTest, ValuesNotAllowedAreRefusedNamingTheOption) {
@@ -83,7 +84,9 @@ TEST(CupsOptionsTest, ValuesNotAllowedAreRefusedNamingTheOption) {
        "VerstakNumbers: 'Custom.0' is not none or a first number from 1 to 32000"},
       {"VerstakPrinter=laser", "VerstakPrinter: 'laser' is not one of epson or graphic"},
       {"VerstakCommands=yes", "VerstakCommands: 'yes' is not one of off or on"},
-      {"page-ranges=1-2,5", "page-ranges: '1-2,5' is not one range of sheets A-B, A- or A"},
+      {"page-ranges=1-2,,5",
+       "page-ranges: '1-2,,5' is not a list of sheets like 1-3,7,10- (A-B, A- or A, from 1 to "
+       "2000000000, A <= B)"},
   };
   for (const auto& [options, message] : cases) {
     PrintRequest request;

@@ -38,6 +38,8 @@ TEST(OutputSinkTest, ARetryOnADiskStillFullStaysNotReady) {
     EXPECT_NE(platform::BiosPrinterStatus(0) & kReadyMask, kReady) << "retry " << retry;
     EXPECT_EQ(platform::PrinterTroubleOf(0).waiting_bytes, job.size()) << "retry " << retry;
   }
+  // The port keeps the bytes and says so; the sink says why.
+  EXPECT_EQ(platform::PrinterPortSink(0)->Summary(), "/dev/full: No space left on device");
   platform::ports::SetClock({});
   platform::ResetMachine();
 }

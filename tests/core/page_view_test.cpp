@@ -255,6 +255,63 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"EscWithNumbersFromEleven", "+12<Esc>", 11, 2}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// Sheets numbered from 32000: the "+" field takes five digits, and covers the
+// whole of a five-digit label's number.
+TEST_F(PageViewTest, SearchFieldTakesTheDigitsOfTheHighestSheet) {
+  struct Case {
+    const char* name;
+    std::string keys;  // typed on sheet 2
+    std::int64_t shown;
+    std::string label;  // from column 69, as the script ends
+  };
+  const Case cases[] = {
+      {"five digits typed", "+32003<Enter>", 4, " Лист 32003 "},
+      {"the field open on the label", "+", 2, " Лист       "},
+      {"a digit typed", "+4", 2, " Лист 4     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartMachine("<PgDn>" + c.keys);
+    PrintSettings.PageNumberOffset = 31999;
+    WriteFile("T.TXT", CrLfLines({"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                                  "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}));
+    ASSERT_EQ(View("T.TXT", 5), scripted::kScriptExhausted);
+    EXPECT_EQ(TextReader.CurrentPage, c.shown);
+    EXPECT_EQ(SheetLabel(69), c.label);
+  }
+}
+
+// The search finds the sheets paging finds: past a NUL byte, and up to the
+// last sheet that holds a line of a text ending with a full sheet, which
+// shows the last-sheet banner.
+TEST_F(PageViewTest, SearchEndsWhereTheTextDoes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string keys;
+    std::int64_t shown;
+    bool last;
+  };
+  const std::string twenty =
+      CrLfLines({"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+                 "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"});
+  std::string nul = twenty;
+  nul.insert(nul.find("7"), 1, '\0');
+  const Case cases[] = {
+      {"past a NUL byte", nul, "+3<Enter>", 3, false},
+      {"a full last sheet", twenty, "+9999", 4, true},
+      {"paging onto a full last sheet", twenty, "<PgDn><PgDn><PgDn>", 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartMachine(c.keys);
+    WriteFile("T.TXT", c.text);
+    ASSERT_EQ(View("T.TXT", 5), scripted::kScriptExhausted);
+    EXPECT_EQ(TextReader.CurrentPage, c.shown);
+    EXPECT_EQ(scripted::ScreenRow(24).find("П О С Л Е Д Н И Й") != std::string::npos, c.last);
+  }
+}
+
 TEST_F(PageViewTest, SearchWithEscStaysOnASheetBeyondTheSearchLimit) {
   // Every line begins a sheet: 16010 sheets, paged to sheet 16005.
   std::string text;

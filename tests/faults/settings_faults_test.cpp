@@ -6,17 +6,20 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "faults_fixture.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "settings/print_settings.h"
+#include "tests/support/faults_fixture.h"
+#include "tests/support/scoped_environment.h"
 
 namespace faults {
 namespace {
@@ -27,26 +30,6 @@ namespace fs = std::filesystem;
 constexpr const char* kOpenSettings = "<Up><Left>";
 // On the settings screen's first heading: printer type Epson FX.
 constexpr const char* kChooseEpson = "<Down><Enter><Up><Enter>";
-
-// An environment variable set for one test and put back after it.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 std::string MakeTempRoot() {
   std::string root = (fs::temp_directory_path() / "verstak-settings-XXXXXX").string();
@@ -104,18 +87,26 @@ class SettingsPlaceTest : public ::testing::Test {
     while (!row.empty() && row.back() == ' ') row.pop_back();
     return row;
   }
-  // The note shown while the program waited two seconds after F9.
+  // The note shown while the program waited after F9.
   void WatchSaveNote() {
     save_note_.clear();
-    scripted::OnDelay([this](int delay_ms) {
-      if (delay_ms == 2000) save_note_ = NoteRow();
+    scripted::OnDelay([this](int) {
+      if (NoteRow().starts_with("    Параметры")) save_note_ = NoteRow();
     });
+  }
+  // The names in the configuration folder: a save leaves nothing of its own.
+  std::vector<std::string> SettingsFolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(SettingsFolder()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   std::string root_;
   std::string home_;
-  ScopedVariable xdg_;
-  ScopedVariable home_variable_;
+  ScopedEnvironment xdg_;
+  ScopedEnvironment home_variable_;
   std::string save_note_;
 };
 
@@ -163,20 +154,36 @@ TEST_F(SettingsPlaceTest, TheNoteShowsWhereTheHighlightedPortGoes) {
   EXPECT_EQ(NoteRow(), menu_row);
 }
 
+// A command too long for the row loses its end, never the row's beginning.
+TEST_F(SettingsPlaceTest, ALongCommandKeepsThePortAndTheKindOnTheRow) {
+  platform::MachineConfig config;
+  config.drives = {{'C', root_ + "/c", false}};
+  const std::string queue(80, 'q');
+  config.printer_specs[1] = "command:lp -d " + queue + " -o raw";
+  RunOn(config, std::string(kOpenSettings) + "<Enter><Down>");
+  const std::string row = NoteRow();
+  EXPECT_TRUE(row.starts_with("    LPT2 → команда lp -d qqq")) << row;
+  EXPECT_TRUE(row.ends_with("qqq...")) << row;
+  EXPECT_EQ(platform::Utf8ToCp866(row).size(), 79u) << row;
+}
+
 TEST_F(SettingsPlaceTest, ASaveOverAFolderSaysSoAndLeavesNoTemporaryFile) {
   fs::create_directories(SettingsFolder() / "Verstak.ini");
   EXPECT_EQ(RunWith(std::string(kOpenSettings) + "<F9>", true), scripted::kScriptExhausted);
   EXPECT_EQ(save_note_,
             "    Параметры не сохранены: нельзя записать ~/.config/verstak/Verstak.ini");
   EXPECT_TRUE(fs::is_directory(SettingsFolder() / "Verstak.ini"));
-  EXPECT_FALSE(fs::exists(SettingsFolder() / "Verstak.tmp"));
+  EXPECT_EQ(SettingsFolderNames(), std::vector<std::string>{"Verstak.ini"});
 }
 
-TEST_F(SettingsPlaceTest, ASaveOnAFullDiskEndsWithTheErrorAndKeepsTheOldFile) {
+// A full disk: the settings are not saved, the row says why, the old file
+// stays whole and the program goes on (Esc leaves the settings screen).
+TEST_F(SettingsPlaceTest, ASaveOnAFullDiskSaysSoKeepsTheOldFileAndGoesOn) {
   RunWith("");
   const std::string old_settings(32, '\x01');
   std::ofstream(SettingsFolder() / "Verstak.ini", std::ios::binary) << old_settings;
-  scripted::AddKeys(std::string(kOpenSettings) + "<F9>");
+  scripted::AddKeys(std::string(kOpenSettings) + "<F9><Idle><Esc>");
+  WatchSaveNote();
   // A file may grow to 16 bytes: the disk is full after them.
   rlimit saved_limit{};
   ::getrlimit(RLIMIT_FSIZE, &saved_limit);
@@ -188,10 +195,22 @@ TEST_F(SettingsPlaceTest, ASaveOnAFullDiskEndsWithTheErrorAndKeepsTheOldFile) {
   ::setrlimit(RLIMIT_FSIZE, &saved_limit);
   std::signal(SIGXFSZ, saved_handler);
 
-  EXPECT_TRUE(platform::LastExitWasRunTimeError());
-  EXPECT_NE(code, 0);
+  EXPECT_FALSE(platform::LastExitWasRunTimeError());
+  EXPECT_EQ(code, scripted::kScriptExhausted);
+  EXPECT_FALSE(NoteRow().starts_with("    LPT")) << "still on the settings screen";
+  EXPECT_EQ(save_note_, "    Параметры не сохранены: нет места для ~/.config/verstak/Verstak.ini");
   EXPECT_EQ(ReadWhole(SettingsFolder() / "Verstak.ini"), old_settings);
-  EXPECT_FALSE(fs::exists(SettingsFolder() / "Verstak.tmp"));
+  EXPECT_EQ(SettingsFolderNames(), std::vector<std::string>{"Verstak.ini"});
+}
+
+// A key after F9 is taken at once: the note does not hold the keyboard.
+TEST_F(SettingsPlaceTest, AKeyAfterF9IsTakenAtOnce) {
+  EXPECT_EQ(RunWith(std::string(kOpenSettings) + "<F9><Esc>"), scripted::kScriptExhausted);
+  EXPECT_FALSE(NoteRow().starts_with("    LPT")) << "still on the settings screen";
+  int waited_ms = 0;
+  for (const int delay_ms : scripted::Delays()) waited_ms += delay_ms;
+  EXPECT_LT(waited_ms, 2000);
+  EXPECT_TRUE(fs::exists(SettingsFolder() / "Verstak.ini"));
 }
 
 TEST_F(SettingsPlaceTest, APrinterPathIsTrimmedWhereItIsUsed) {

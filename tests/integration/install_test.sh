@@ -4,7 +4,8 @@
 # each of them (rendered by man when it is there), and no page naming a
 # program of ours that was not installed; the print service's filter where
 # CUPS looks for filters and its PPD where CUPS looks for models, both
-# relative to the prefix, giving the bytes the installed verstak-print gives.
+# relative to the prefix, giving the bytes the installed verstak-print gives;
+# the settings saved and read per user, never in the prefix.
 # Usage: install_test.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake_command=$1
@@ -92,4 +93,55 @@ if command -v man >/dev/null 2>&1; then
   done
 else
   echo "install_test: man is missing; the page was not rendered" >&2
+fi
+
+# The installed programs keep their settings per user: F9 of the installed
+# verstak saves into $XDG_CONFIG_HOME/verstak (never into the prefix), and
+# the installed verstak-print reads them from there.
+if command -v tmux >/dev/null 2>&1; then
+  mkdir -p "$work/home" "$work/c"
+  # The host's root on a drive too, so that the prefix (writable here) is
+  # within the machine's reach, as for a user who mounts /.
+  printf '[drives]\nC = %s\nZ = /\n[printers]\nLPT1 = file:%s\n' "$work/c" "$work/lpt1.prn" \
+    >"$work/machine.ini"
+  socket="verstak-install-$$"
+  tmux -L "$socket" -f /dev/null new-session -d -s install -x 80 -y 25 -c "$work/c" \
+    env -u LC_ALL -u LANG LANG=C.UTF-8 TERM=xterm-256color HOME="$work/home" \
+    XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+    VERSTAK_MACHINE="$work/machine.ini" "$prefix/bin/verstak" ||
+    fail "tmux could not start the installed verstak"
+  trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+  screen_has() { tmux -L "$socket" capture-pane -p -t install 2>/dev/null | grep -qF -- "$1"; }
+  wait_screen() {
+    for _ in $(seq 150); do screen_has "$1" && return 0; sleep 0.1; done
+    fail "the installed verstak never showed \"$1\""
+  }
+  wait_screen "Конец работы"
+  # From "Выбор файла": Up to "Выбор устройства", Left opens the settings;
+  # "Тип принтера", Epson FX, then F9.
+  tmux -L "$socket" send-keys -t install Up Left
+  wait_screen "F9 - сохранение"
+  tmux -L "$socket" send-keys -t install Down Enter Up Enter F9
+  wait_screen "Параметры сохранены в "
+  tmux -L "$socket" kill-server >/dev/null 2>&1 || true
+  saved=$work/config/verstak/Verstak.ini
+  [ -f "$saved" ] && [ "$(stat -c %s "$saved")" = 32 ] ||
+    fail "F9 of the installed verstak did not save into \$XDG_CONFIG_HOME/verstak"
+  [ -z "$(find "$prefix" -iname 'verstak.ini')" ] || fail "a settings file was written into the prefix"
+  HOME=$work/home XDG_CONFIG_HOME=$work/config "$prefix/bin/verstak-print" --font fast \
+    -o "$work/saved.prn" "$work/hello.txt" || fail "the installed verstak-print failed"
+  HOME=$work/home XDG_CONFIG_HOME=$work/none "$prefix/bin/verstak-print" --font fast \
+    --printer epson -o "$work/epson.prn" "$work/hello.txt" || fail "the installed verstak-print failed"
+  cmp -s "$work/saved.prn" "$work/epson.prn" ||
+    fail "the installed verstak-print did not read the saved printer type"
+  # The print service's filter reads no one's settings: neither the user's
+  # nor a Verstak.ini beside it.
+  cp "$saved" "$prefix/lib/cups/filter/Verstak.ini"
+  HOME=$work/home XDG_CONFIG_HOME=$work/config PPD=$ppd \
+    "$prefix/lib/cups/filter/verstak-cups-filter" 1 user title 1 "" "$work/hello.txt" \
+    >"$work/filter-again.prn" || fail "the installed filter failed"
+  rm "$prefix/lib/cups/filter/Verstak.ini"
+  cmp -s "$work/filter.prn" "$work/filter-again.prn" || fail "the filter read a settings file"
+else
+  echo "install_test: tmux is missing; the installed program's saving was not tried" >&2
 fi

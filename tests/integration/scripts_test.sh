@@ -7,6 +7,8 @@
 #    them, before and after, and builds the target of every program;
 #  - .ci/run fails when one of its steps is missing;
 #  - a fuzz corpus replay whose fuzzer source is missing fails in ctest;
+#  - ./fuzz.sh all runs every target of fuzz/targets.cmake, and fails when one
+#    of them cannot be built;
 #  - BUILD/programs.txt (what ./run.sh builds) names every program the README
 #    names.
 #
@@ -163,6 +165,44 @@ CMAKE
 (cd "$work/replay/build" && "$ctest_command" >"$work/replay.out" 2>&1) &&
   fail "ctest passed with a replay whose fuzzer source is missing"
 grep -q fuzz_corpus_gone "$work/replay.out" || fail "ctest does not list the replay: $(cat "$work/replay.out")"
+
+# --- ./fuzz.sh all -----------------------------------------------------------------
+# Stand-in cmake: building makes a stand-in fuzzer of every target asked for,
+# except $FAKE_MISSING, which it does not define (the help target leaves it
+# out too); a stand-in fuzzer reports one run and finds nothing.
+fuzzbin=$work/fuzzbin
+mkdir -p "$fuzzbin" "$work/fuzz"
+touch "$work/fuzz/CMakeCache.txt"
+cat >"$fuzzbin/cmake" <<'SH'
+#!/bin/sh
+build=$2
+shift 2
+while [ $# -gt 0 ] && [ "$1" != --target ]; do shift; done
+shift
+for target in "$@"; do
+  if [ "$target" = help ]; then
+    sed -n 's/^ *"\([a-z_]*\) .*/... fuzz_\1/p' "$FAKE_LIST" | grep -vx -- "... $FAKE_MISSING"
+    exit 0
+  fi
+  [ "$target" = "$FAKE_MISSING" ] && { echo "No rule to make target '$target'"; exit 2; }
+  printf '#!/bin/sh\necho stat::number_of_executed_units: 1\n' >"$build/$target"
+  chmod +x "$build/$target"
+done
+SH
+chmod +x "$fuzzbin/cmake"
+fuzz_all() {
+  rm -f "$work/fuzz"/fuzz_*
+  PATH="$fuzzbin:$PATH" FAKE_LIST="$source_dir/fuzz/targets.cmake" FAKE_MISSING=$1 \
+    VERSTAK_FUZZ_BUILD=$work/fuzz "$source_dir/fuzz.sh" all 1 >"$work/fuzz.out" 2>&1
+}
+listed=$("$source_dir/fuzz.sh" list)
+[ -n "$listed" ] || fail "fuzz.sh lists no targets"
+fuzz_all "" || fail "fuzz.sh all failed with every target there: $(cat "$work/fuzz.out")"
+for name in $listed; do
+  grep -q "^$name: .* ok$" "$work/fuzz.out" || fail "fuzz.sh all did not run $name: $(cat "$work/fuzz.out")"
+done
+last=$(printf '%s\n' $listed | tail -1)
+fuzz_all "fuzz_$last" && fail "fuzz.sh all passed without the target fuzz_$last"
 
 # --- the programs ./run.sh builds -------------------------------------------------
 [ -s "$build_dir/programs.txt" ] || fail "no $build_dir/programs.txt"

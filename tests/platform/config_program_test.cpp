@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <new>
 
 #include "platform/dos.h"
+#include "platform/host/host_paths.h"
 #include "platform/machine.h"
 #include "platform/program.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
+#include "tests/support/scoped_environment.h"
 
 namespace platform::testing {
 namespace {
@@ -32,7 +35,7 @@ TEST(EnvironmentBlockTest, ProgramInARootFolder) {
 
 TEST(BootTest, ProgramOutsideTheDrivesGetsTheConfigurationFolder) {
   TempFolder c;
-  ::setenv("XDG_CONFIG_HOME", (c / "config").c_str(), 1);
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", c / "config");
   MachineConfig config;
   config.drives = {{'C', c.path(), false}};  // the test program is not on C
   for (auto& spec : config.printer_specs) spec = "file:" + (c / "out.prn");
@@ -46,14 +49,13 @@ TEST(BootTest, ProgramOutsideTheDrivesGetsTheConfigurationFolder) {
   dos::Handle handle = dos::kNoHandle;
   EXPECT_EQ(dos::Create("C:\\config\\verstak\\Verstak.ini", handle), 0);
   EXPECT_EQ(dos::Close(handle), 0);
-  ::unsetenv("XDG_CONFIG_HOME");
   ResetMachine();
 }
 
 TEST(BootTest, AConfigurationFolderOnNoDriveGetsADriveOnlyThePathNames) {
   TempFolder c;
   TempFolder home;
-  ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", home / "config");
   MachineConfig config;
   config.drives = {{'C', c.path(), false}};
   for (auto& spec : config.printer_specs) spec = "file:" + (c / "out.prn");
@@ -74,7 +76,56 @@ TEST(BootTest, AConfigurationFolderOnNoDriveGetsADriveOnlyThePathNames) {
   std::string path;
   EXPECT_EQ(dos::GetCurrentDirectory(26, path), 15);
   EXPECT_NE(dos::ReadSector(25), 0);
-  ::unsetenv("XDG_CONFIG_HOME");
+  ResetMachine();
+}
+
+// Where the settings live: beside a program in its build folder or in a
+// folder that holds a Verstak.ini already; else, installed, in the user's
+// configuration folder.
+TEST(SettingsFolderTest, BesideTheProgramOnlyWhereItsFolderSaysSo) {
+  TempFolder root;
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", root / "config");
+  root.MakeFolder("build");
+  root.WriteFile("build/CMakeCache.txt", "");
+  root.MakeFolder("portable");
+  root.WriteFile("portable/Verstak.ini", std::string(32, '\0'));
+  root.MakeFolder("prefix/bin");
+  struct Case {
+    std::string executable;
+    std::string folder;
+  };
+  for (const Case& c : {
+           Case{root / "build/verstak-print", root / "build"},
+           Case{root / "portable/verstak", root / "portable"},
+           Case{root / "prefix/bin/verstak", root / "config/verstak"},
+           Case{"", root / "config/verstak"},  // the executable unknown
+       }) {
+    EXPECT_EQ(config::SettingsFolder(c.executable), c.folder) << c.executable;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(root / "config/verstak"));
+}
+
+// verstak-print mounts the host's root and the interactive program need
+// not: both find the settings in the same place.
+TEST(SettingsFolderTest, TheSameWhateverDrivesTheMachineMounts) {
+  TempFolder c;
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", c / "config");
+  std::string found[2];
+  for (const bool root_mounted : {false, true}) {
+    MachineConfig config;
+    config.drives = {{'C', c.path(), false}};
+    if (root_mounted) config.drives.push_back({'Z', "/", false});
+    for (auto& spec : config.printer_specs) spec = "file:" + (c / "out.prn");
+    std::string error;
+    ASSERT_TRUE(BootMachine(config, error)) << error;
+    const auto block = EnvironmentBlock();
+    std::string path(block.begin(), block.end());
+    path = path.substr(path.find("\1\0"s) + 2);
+    path.pop_back();  // its zero byte
+    found[root_mounted] = dos::HostPathForUser(path.substr(0, path.rfind('\\')));
+  }
+  EXPECT_EQ(found[0], c / "config/verstak");
+  EXPECT_EQ(found[1], found[0]);
   ResetMachine();
 }
 

@@ -3,7 +3,8 @@
 #include <sys/stat.h>
 
 #include "platform/machine.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
+#include "tests/support/scoped_environment.h"
 
 namespace platform::testing {
 namespace {
@@ -99,6 +100,8 @@ TEST(MachineConfigTest, MalformedLinesNameTheFileAndTheLine) {
       {"[printers]\nLPT1 = /dev/lp0\n", "m.ini:2:", "not a printer"},
       {"[printers]\nLPT1 = file:\n", "m.ini:2:", "names no path"},
       {"[printers]\nLPT3 = command:   ; nothing\n", "m.ini:2:", "names no program"},
+      {"[printers]\nLPT3 = command:lp -d \"Office\n", "m.ini:2:", "\" at character 7 of"},
+      {"[printers]\nLPT3 = command:'' -o raw\n", "m.ini:2:", "names no program"},
       {"[screen]\nadapter = hercules\n", "m.ini:2:", "auto, colour or mono"},
       {"[screen]\nsnow = yes\n", "m.ini:2:", "unknown setting"},
       {"[drives]\nC = /nonexistent-verstak-root\n", "m.ini:2:", "No such file"},
@@ -108,7 +111,9 @@ TEST(MachineConfigTest, MalformedLinesNameTheFileAndTheLine) {
       {"[printers]\nLPT2.carriage = 13.7\n", "m.ini:2:", "from 8 to 13.6"},
       {"[printers]\nLPT2.carriage = 7.9\n", "m.ini:2:", "from 8 to 13.6"},
       {"[printers]\nLPT2.carriage = 10\nLPT2.carriage = 10\n", "m.ini:3:", "twice"},
-      {"[printers]\nLPT2.width = 10\n", "m.ini:2:", "LPTn.carriage or LPTn.characters"},
+      {"[printers]\nLPT2.width = 10\n", "m.ini:2:", "LPTn.carriage, LPTn.characters or LPTn.pdf"},
+      {"[printers]\nLPT1.pdf = maybe\n", "m.ini:2:", "LPT1.pdf: \"maybe\" is not no or yes"},
+      {"[printers]\nLPT1.pdf = yes\nLPT1.pdf = no\n", "m.ini:3:", "twice"},
       {"[printers]\nLPT1.characters = cp437\n", "m.ini:2:", "is not pc866 or factory"},
       {"[printers]\nLPT1.characters = pc866\nLPT1.characters = factory\n", "m.ini:3:", "twice"},
       {"[text]\nencoding = latin-1\n", "m.ini:2:", "not auto, cp866, utf-8"},
@@ -157,7 +162,8 @@ TEST(MachineConfigTest, ValuesAreTrimmedAsTheyAreUsed) {
       "LPT1 = file:  ~/x.prn  \n"
       "LPT2 =  device :\t/dev/usb/lp0\n"
       "LPT3.carriage = 13.6\n"
-      "LPT2.characters =  Factory \n";
+      "LPT2.characters =  Factory \n"
+      "LPT3.pdf = Yes\n";
   MachineConfig config;
   std::string error;
   ASSERT_TRUE(ParseMachineConfig(text, "m.ini", config, error)) << error;
@@ -167,6 +173,8 @@ TEST(MachineConfigTest, ValuesAreTrimmedAsTheyAreUsed) {
   EXPECT_EQ(config.carriage_inches[2], 13.6);
   EXPECT_EQ(config.characters[0], platform::PrinterCharacters::kPc866);
   EXPECT_EQ(config.characters[1], platform::PrinterCharacters::kFactory);
+  EXPECT_FALSE(config.job_pdf[0]);
+  EXPECT_TRUE(config.job_pdf[2]);
 }
 
 TEST(MachineConfigTest, MessagesShowControlCodesEscaped) {
@@ -184,8 +192,8 @@ TEST(MachineConfigTest, MessagesShowControlCodesEscaped) {
 
 TEST(MachineConfigTest, LoadFindsTheFileOrUsesTheDefaults) {
   TempFolder folder;
-  ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
-  ::unsetenv("VERSTAK_MACHINE");
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", folder.path());
+  ScopedEnvironment machine("VERSTAK_MACHINE");
   MachineConfig config;
   std::string error;
   ASSERT_TRUE(LoadMachineConfig(config, error)) << error;  // no file: defaults
@@ -197,7 +205,7 @@ TEST(MachineConfigTest, LoadFindsTheFileOrUsesTheDefaults) {
   EXPECT_EQ(config.adapter, Adapter::kColour);
 
   folder.WriteFile("other.ini", "[screen]\nadapter = amber\n");
-  ::setenv("VERSTAK_MACHINE", (folder / "other.ini").c_str(), 1);
+  machine.Set(folder / "other.ini");
   EXPECT_FALSE(LoadMachineConfig(config, error));
   EXPECT_TRUE(error.starts_with(folder / "other.ini:2:")) << error;
 
@@ -205,16 +213,14 @@ TEST(MachineConfigTest, LoadFindsTheFileOrUsesTheDefaults) {
   // an empty configuration.
   ASSERT_EQ(::mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
   for (const std::string& name : {folder / "fifo.ini", std::string("/dev/null")}) {
-    ::setenv("VERSTAK_MACHINE", name.c_str(), 1);
+    machine.Set(name);
     EXPECT_FALSE(LoadMachineConfig(config, error));
     EXPECT_EQ(error, name + ": the machine configuration is not a regular file");
   }
 
-  ::setenv("VERSTAK_MACHINE", (folder / "missing.ini").c_str(), 1);
+  machine.Set(folder / "missing.ini");
   EXPECT_FALSE(LoadMachineConfig(config, error));  // named, so it must be there
   EXPECT_NE(error.find("missing.ini"), std::string::npos) << error;
-  ::unsetenv("VERSTAK_MACHINE");
-  ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include "platform/machine.h"
 #include "platform/ports/port_state.h"
 #include "platform/printer.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
+#include "tests/support/scoped_environment.h"
 
 namespace platform::testing {
 namespace {
@@ -117,6 +118,33 @@ TEST_F(PortTest, DeviceWritesAreAllOrNothingSoARetryNeverDoubles) {
   EXPECT_EQ(printer_.received, expected);
 }
 
+TEST_F(PortTest, EachDeviceNameWritesToItsOwnPort) {
+  FakePrinter second, third;
+  BindPrinterPort(1, std::make_unique<FakeSink>(second));
+  BindPrinterPort(2, std::make_unique<FakeSink>(third));
+  FakePrinter* const printers[3] = {&printer_, &second, &third};
+  struct Case {
+    const char* name;
+    int port;
+  };
+  const Case cases[] = {
+      {"PRN", 0}, {"C:\\TEXTS\\prn.txt", 0}, {"LPT1", 0}, {"lpt2", 1}, {"LPT3.DOC", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (FakePrinter* printer : printers) printer->received.clear();
+    dos::Handle device = dos::kNoHandle;
+    ASSERT_EQ(dos::Create(c.name, device), 0);
+    const std::vector<std::uint8_t> bytes = {'x'};
+    EXPECT_EQ(dos::Write(device, bytes), 0);
+    EXPECT_EQ(dos::Close(device), 0);
+    for (int port = 0; port < 3; ++port) {
+      EXPECT_EQ(printers[port]->received, port == c.port ? bytes : std::vector<std::uint8_t>{})
+          << "port " << port;
+    }
+  }
+}
+
 TEST_F(PortTest, DeviceWriteFailsWhileThePrinterIsOff) {
   dos::Handle device = dos::kNoHandle;
   ASSERT_EQ(dos::Create("LPT1", device), 0);
@@ -154,7 +182,7 @@ TEST_F(PortTest, IdleComesOnceAfterAQuietPeriodWithNothingPending) {
 
 TEST_F(PortTest, FinishDeliversWhatItCanAndKeepsTheRest) {
   TempFolder data;
-  ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+  const ScopedEnvironment data_home("XDG_DATA_HOME", data.path());
   for (const char ch : std::string("ab")) BiosPrintCharacter(0, static_cast<std::uint8_t>(ch));
   printer_.limits = std::deque<std::size_t>(100, 0);  // the printer stops taking anything
   for (const char ch : std::string("cdef")) BiosPrintCharacter(0, static_cast<std::uint8_t>(ch));
@@ -164,7 +192,13 @@ TEST_F(PortTest, FinishDeliversWhatItCanAndKeepsTheRest) {
   EXPECT_EQ(data.ReadFile("verstak/LPT1.undelivered.prn"), "cdef");
   ASSERT_EQ(PrinterPortSummaries().size(), 1u);
   EXPECT_NE(PrinterPortSummaries()[0].find("LPT1.undelivered.prn"), std::string::npos);
-  ::unsetenv("XDG_DATA_HOME");
+  // The same as values, for a front end's exit status.
+  ASSERT_EQ(PrinterPortOutcomes().size(), 1u);
+  const PortOutcome& outcome = PrinterPortOutcomes()[0];
+  EXPECT_EQ(outcome.port, "LPT1");
+  EXPECT_EQ(outcome.undelivered, 4u);
+  EXPECT_TRUE(outcome.kept);
+  EXPECT_EQ(outcome.kept_path, data.path() + "/verstak/LPT1.undelivered.prn");
 }
 
 }  // namespace

@@ -321,6 +321,7 @@ TEST_F(ReaderTest, FileBeyondFourGigabytesPagesToItsEnd) {
 
   // Page 2 is known to start at the tail, as if paging had found it.
   TextReader.PageTable.resize(3);
+  TextReader.PageContexts.resize(3);
   TextReader.PageTable[2] = {tail_start / 4096, 1};
   TextReader.KnownPages = 2;
   EXPECT_EQ(PageText(2), (std::vector<std::string>{"tail one"}));

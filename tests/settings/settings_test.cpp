@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "platform/program_state.h"
@@ -106,6 +112,14 @@ class SettingsFileTest : public ::testing::Test {
     std::ifstream in(SettingsPath(), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
+  // The names in the program's folder: a save leaves nothing of its own.
+  std::vector<std::string> ProgramFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(drive_ + "/prog"))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   // A record of the default values with one word or byte changed.
   static Bytes Record() {
     return {
@@ -167,7 +181,7 @@ TEST_F(SettingsFileTest, SavedRecordHasTheExactLayout) {
       2,    0,                                   // PageNumbering
   };
   EXPECT_EQ(ReadSettings(), expected);
-  EXPECT_FALSE(fs::exists(drive_ + "/prog/Verstak.tmp"));
+  EXPECT_EQ(ProgramFolder(), std::vector<std::string>{"Verstak.ini"});
 
   platform::ResetProgramState();
   LoadSettings();
@@ -279,7 +293,7 @@ TEST_F(SettingsFileTest, SaveReplacesTheOldFileWhole) {
   const Bytes saved = ReadSettings();
   ASSERT_EQ(saved.size(), 32u);
   EXPECT_EQ(saved[26], 70);
-  EXPECT_FALSE(fs::exists(drive_ + "/prog/Verstak.tmp"));
+  EXPECT_EQ(ProgramFolder(), std::vector<std::string>{"Verstak.ini"});
 }
 
 TEST_F(SettingsFileTest, SaveThatCannotCreateDoesNothing) {
@@ -290,11 +304,11 @@ TEST_F(SettingsFileTest, SaveThatCannotCreateDoesNothing) {
 
 TEST_F(SettingsFileTest, SaveOverAFolderSavesNothingAndLeavesNoTemporaryFile) {
   fs::create_directory(SettingsPath());  // the file's name is taken by a folder
-  bool saved = true;
-  EXPECT_EQ(scripted::Run([&] { saved = SaveSettings(); }), 0);
-  EXPECT_FALSE(saved);
+  int result = 0;
+  EXPECT_EQ(scripted::Run([&] { result = SaveSettings(); }), 0);
+  EXPECT_EQ(result, platform::dos::kAccessDenied);
   EXPECT_TRUE(fs::is_directory(SettingsPath()));
-  EXPECT_FALSE(fs::exists(drive_ + "/prog/Verstak.tmp"));
+  EXPECT_EQ(ProgramFolder(), std::vector<std::string>{"Verstak.ini"});
 }
 
 TEST_F(SettingsFileTest, ProgramWithoutAFolderHasNoSettingsFile) {
@@ -306,9 +320,77 @@ TEST_F(SettingsFileTest, ProgramWithoutAFolderHasNoSettingsFile) {
   LoadSettings();
   EXPECT_EQ(PrintSettings.LinesPerSheet, 63);
   PrintSettings.LinesPerSheet = 77;
-  EXPECT_FALSE(SaveSettings());
+  EXPECT_EQ(SaveSettings(), kNoProgramFolder);
   std::ifstream in(drive_ + "/Verstak.ini", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(32, '\x05'));
+}
+
+// A Verstak.tmp of an older save, or one planted as a link to another file,
+// is neither followed nor written; a settings file that is a link is
+// replaced by a file, and what it pointed to stays as it was.
+TEST_F(SettingsFileTest, NoLinkRedirectsTheSave) {
+  const std::string victim = drive_ + "/victim";
+  std::ofstream(victim) << "keep me";
+  fs::create_symlink(victim, drive_ + "/prog/Verstak.tmp");
+  PrintSettings.LinesPerSheet = 70;
+  EXPECT_EQ(SaveSettings(), 0);
+  EXPECT_EQ(ReadSettings().size(), 32u);
+  EXPECT_FALSE(fs::is_symlink(SettingsPath()));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+
+  fs::remove(drive_ + "/prog/Verstak.tmp");
+  fs::remove(SettingsPath());
+  fs::create_symlink(victim, SettingsPath());
+  EXPECT_EQ(SaveSettings(), 0);
+  EXPECT_FALSE(fs::is_symlink(SettingsPath()));
+  EXPECT_EQ(ReadSettings()[26], 70);
+  std::ifstream again(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "keep me");
+}
+
+// Programs saving at once, one of them killed as it saves, while another
+// reads: the file is always a whole record of one of them, never empty or
+// mixed, and a save that ran to its end leaves no file of its own.
+TEST_F(SettingsFileTest, SavesAtOnceLeaveAlwaysAWholeRecord) {
+  constexpr int kSavers = 4;
+  constexpr int kSaves = 150;
+  SaveSettings();
+  std::vector<pid_t> savers;
+  for (int saver = 0; saver < kSavers; ++saver) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // none outlives a failed test
+      PrintSettings.LinesPerSheet = static_cast<std::int16_t>(100 + saver);
+      // The first saves on until it is killed.
+      for (int save = 0; save < (saver == 0 ? 1000 * kSaves : kSaves); ++save) SaveSettings();
+      ::_exit(0);
+    }
+    savers.push_back(pid);
+  }
+  // The reader reads while the savers of a fixed number of saves run.
+  int reads = 0;
+  int running = kSavers - 1;
+  while (running > 0 && reads < 1000000) {
+    const Bytes record = ReadSettings();
+    ++reads;
+    const bool whole =
+        record.size() == 32 && (record[26] == 63 || (record[26] >= 100 && record[26] < 104));
+    ASSERT_TRUE(whole) << "read " << reads << ": " << record.size() << " bytes";
+    for (std::size_t i = 1; i < savers.size(); ++i) {
+      if (savers[i] > 0 && ::waitpid(savers[i], nullptr, WNOHANG) == savers[i]) {
+        savers[i] = -1;
+        --running;
+      }
+    }
+  }
+  ::kill(savers[0], SIGKILL);  // the endless saver, killed wherever it is
+  ::waitpid(savers[0], nullptr, 0);
+  EXPECT_EQ(running, 0);
+  const Bytes last = ReadSettings();
+  ASSERT_EQ(last.size(), 32u);
+  EXPECT_TRUE(last[26] >= 100 && last[26] < 104) << int{last[26]};
 }
 
 TEST_F(SettingsFileTest, ProgramDirectoryEndsWithItsBackslash) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codepage/box_arms.h"
 #include "tests/support/printer_stream.h"
 #include "vprinter/own_characters.h"
 #include "vprinter/sheet_probe.h"
@@ -180,6 +181,36 @@ TEST(Characters, CopyOfOwnCharactersIsTheDownloadedSet) {
   EXPECT_EQ(SheetProbe(reset + copy_own_characters + reset + downloaded_set + Codes({'K'}))
                 .DotsIn(0, 30, 0, 30),
             0);
+}
+
+// The printer's own box-drawing characters reach the edges of the cell where
+// the character's arms run, one stroke for a single arm and two for a double
+// one: they are drawn from a table of the printer's own, held here against
+// the code page's.
+TEST(Characters, OwnBoxDrawingCharactersHaveTheCodePagesArms) {
+  constexpr int kLastColumn = 10;
+  constexpr int kBottomPin = 7;
+  for (int code = codepage::kFirstBoxCode; code <= codepage::kLastBoxCode; ++code) {
+    const vprinter::CharacterMatrix& m = vprinter::OwnCharacter(static_cast<std::uint8_t>(code));
+    const auto dot = [&](int column, int pin) {
+      return (m.columns[static_cast<std::size_t>(column)] & (0x80 >> pin)) != 0;
+    };
+    int up = 0, down = 0, left = 0, right = 0;
+    for (int column = 0; column <= kLastColumn; ++column) {
+      up += dot(column, 0);
+      down += dot(column, kBottomPin);
+    }
+    for (int pin = 0; pin <= kBottomPin; ++pin) {
+      left += dot(0, pin);
+      right += dot(kLastColumn, pin);
+    }
+    const codepage::BoxArms arms = codepage::BoxArmsOf(static_cast<std::uint8_t>(code));
+    SCOPED_TRACE(code);
+    EXPECT_EQ(up, arms.up);
+    EXPECT_EQ(down, arms.down);
+    EXPECT_EQ(left, arms.left);
+    EXPECT_EQ(right, arms.right);
+  }
 }
 
 TEST(Characters, MasterSelectWidths) {

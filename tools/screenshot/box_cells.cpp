@@ -1,59 +1,12 @@
 #include "tools/screenshot/box_cells.h"
 
-#include <array>
+#include "codepage/box_arms.h"
 
 namespace screenshot {
 
 namespace {
 
-// The weight of each arm of a line character: 0 none, 1 single, 2 double.
-struct Arms {
-  std::uint8_t up, down, left, right;
-};
-
-// Codes B3h..DAh in order.
-constexpr std::array<Arms, 0xDA - 0xB3 + 1> kLineArms = {{
-    {1, 1, 0, 0},  // B3 │
-    {1, 1, 1, 0},  // B4 ┤
-    {1, 1, 2, 0},  // B5 ╡
-    {2, 2, 1, 0},  // B6 ╢
-    {0, 2, 1, 0},  // B7 ╖
-    {0, 1, 2, 0},  // B8 ╕
-    {2, 2, 2, 0},  // B9 ╣
-    {2, 2, 0, 0},  // BA ║
-    {0, 2, 2, 0},  // BB ╗
-    {2, 0, 2, 0},  // BC ╝
-    {2, 0, 1, 0},  // BD ╜
-    {1, 0, 2, 0},  // BE ╛
-    {0, 1, 1, 0},  // BF ┐
-    {1, 0, 0, 1},  // C0 └
-    {1, 0, 1, 1},  // C1 ┴
-    {0, 1, 1, 1},  // C2 ┬
-    {1, 1, 0, 1},  // C3 ├
-    {0, 0, 1, 1},  // C4 ─
-    {1, 1, 1, 1},  // C5 ┼
-    {1, 1, 0, 2},  // C6 ╞
-    {2, 2, 0, 1},  // C7 ╟
-    {2, 0, 0, 2},  // C8 ╚
-    {0, 2, 0, 2},  // C9 ╔
-    {2, 0, 2, 2},  // CA ╩
-    {0, 2, 2, 2},  // CB ╦
-    {2, 2, 0, 2},  // CC ╠
-    {0, 0, 2, 2},  // CD ═
-    {2, 2, 2, 2},  // CE ╬
-    {1, 0, 2, 2},  // CF ╧
-    {2, 0, 1, 1},  // D0 ╨
-    {0, 1, 2, 2},  // D1 ╤
-    {0, 2, 1, 1},  // D2 ╥
-    {2, 0, 0, 1},  // D3 ╙
-    {1, 0, 0, 2},  // D4 ╘
-    {0, 1, 0, 2},  // D5 ╒
-    {0, 2, 0, 1},  // D6 ╓
-    {2, 2, 1, 1},  // D7 ╫
-    {1, 1, 2, 2},  // D8 ╪
-    {1, 0, 1, 0},  // D9 ┘
-    {0, 1, 0, 1},  // DA ┌
-}};
+using Arms = codepage::BoxArms;
 
 // The centre lines of the cell, and the offset of the two strokes of a
 // double line from them.
@@ -169,7 +122,7 @@ bool RuledInk(std::uint8_t code, int screen_x, int screen_y) {
     default:
       break;
   }
-  if (code >= 0xB3 && code <= 0xDA) return LineInk(kLineArms[code - 0xB3], x, y);
+  if (codepage::IsBoxCode(code)) return LineInk(codepage::BoxArmsOf(code), x, y);
   return false;
 }
 
