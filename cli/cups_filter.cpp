@@ -78,7 +78,7 @@ bool SpoolStandardInput(std::string& error) {
 
 int main(int argc, char** argv) {
   if (argc < 6 || argc > 7) {
-    std::fputs("Usage: verstak-cups-filter JOB USER TITLE COPIES OPTIONS [FILE]\n", stderr);
+    std::fputs("ERROR: Usage: verstak-cups-filter JOB USER TITLE COPIES OPTIONS [FILE]\n", stderr);
     return 1;
   }
   cli::PrintRequest request;
@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
     }
     request.inputs.push_back("-");
   }
+  // The job's lines in the log and its state name it by its title.
+  request.title = *argv[3] != '\0' ? argv[3] : std::string("job ") + argv[1];
   return cli::RunPrintRequest(request, kErrorPrefix, cli::MachineKind::kBare,
-                              "WARNING: verstak-cups-filter");
+                              "WARNING: verstak-cups-filter", "INFO: verstak-cups-filter");
 }

@@ -60,6 +60,9 @@ struct PrintRequest {
   int port = 0;
   // Host paths; "-" is standard input.
   std::vector<std::string> inputs;
+  // When given, what the lines on standard error call every input (the print
+  // service's job title, not its spool file).
+  std::string title;
   // The saved settings are read first (the print service starts from the
   // start-up defaults instead).
   bool saved_settings = true;

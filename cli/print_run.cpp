@@ -48,6 +48,7 @@ struct Run {
   const PrintRequest& request;
   std::string program;
   std::string notice_program;
+  std::string info_program;
   // How the user of this front end prints long lines whole, and sets the
   // lines per sheet.
   std::string wrap_hint;
@@ -186,7 +187,7 @@ SheetProgress ProgressOf(const Run& run, const std::string& input) {
 }
 
 // Says what the host says of a file that cannot be read; true when it can.
-bool Readable(Run& run, const std::string& input, std::string& absolute) {
+bool Readable(Run& run, const std::string& input, const std::string& shown, std::string& absolute) {
   const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat info {};
   std::string problem;
@@ -204,7 +205,7 @@ bool Readable(Run& run, const std::string& input, std::string& absolute) {
   if (problem.empty() && ::realpath(input.c_str(), resolved) == nullptr)
     problem = std::strerror(errno);
   if (!problem.empty()) {
-    Complain(run, input + ": " + problem);
+    Complain(run, shown + ": " + problem);
     run.failed = true;
     return false;
   }
@@ -229,22 +230,29 @@ void ReportShortfall(Run& run, const std::string& shown, const SheetsShortfall& 
   }
   const bool one_sheet = absent.size() == 1 && absent[0].First == absent[0].Last;
   const std::int64_t sheets = shortfall.sheets;
-  Complain(run,
-           shown + ": has " + std::to_string(sheets) + (sheets == 1 ? " sheet: " : " sheets: ") +
-               (one_sheet ? "sheet " + list + " is" : "sheets " + list + " are") + " not there");
-  if (!shortfall.missing.empty()) run.failed = true;
+  const std::string line =
+      shown + ": has " + std::to_string(sheets) + (sheets == 1 ? " sheet: " : " sheets: ") +
+      (one_sheet ? "sheet " + list + " is" : "sheets " + list + " are") + " not there";
+  if (shortfall.missing.empty()) {
+    Notice(run, line);
+    return;
+  }
+  Complain(run, line);
+  run.failed = true;
 }
 
 // Prints one input; true when the sheets ended without a form feed (the
 // next input then needs one to start on a new sheet).
 bool PrintInput(Run& run, const std::string& input) {
   const bool standard_input = input == "-";
-  const std::string shown = standard_input ? "standard input" : input;
+  const std::string shown = !run.request.title.empty() ? run.request.title
+                            : standard_input           ? "standard input"
+                                                       : input;
   if (!standard_input) {
     std::string absolute;
-    if (!Readable(run, input, absolute)) return false;
+    if (!Readable(run, input, shown, absolute)) return false;
     if (platform::dos::DosNameOfHostPath(absolute, FileName) != 0) {
-      Complain(run, input + ": no drive of the machine holds it");
+      Complain(run, shown + ": no drive of the machine holds it");
       run.failed = true;
       return false;
     }
@@ -466,11 +474,12 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
 }  // namespace
 
 int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
-                    const std::string& notice_program) {
+                    const std::string& notice_program, const std::string& info_program) {
   const bool print_service = kind == MachineKind::kBare;
   Run run{request,
           program,
           notice_program,
+          info_program,
           print_service ? "VerstakWrap=wrap prints them whole" : "--wrap prints them whole",
           print_service ? "the lines option" : "--lines",
           print_service ? "a raw queue prints it as it is" : "--binary prints it anyway",
@@ -512,14 +521,22 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   platform::FinishPrinterPorts();
   bool undelivered = false;
   for (const platform::PortOutcome& outcome : platform::PrinterPortOutcomes()) {
-    for (const std::string& line : platform::DescribePortOutcome(outcome))
-      std::fprintf(stderr, "%s\n", line.c_str());
+    // The print service reads only the lines that begin with its prefixes.
+    const std::string& prefix = outcome.undelivered > 0 ? program : info_program;
+    for (const std::string& line : platform::DescribePortOutcome(outcome)) {
+      if (run.print_service)
+        std::fprintf(stderr, "%s: %s\n", prefix.c_str(), line.c_str());
+      else
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
     undelivered |= outcome.undelivered > 0;
   }
   // Every text read in another encoding is named with the encoding it was
   // read in, whether or not characters were lost to "?".
-  for (const platform::TextOutcome& outcome : platform::TextOutcomes()) {
-    std::fprintf(stderr, "%s: %s\n", notice_program.c_str(),
+  for (platform::TextOutcome outcome : platform::TextOutcomes()) {
+    if (!request.title.empty()) outcome.host_path = request.title;
+    const bool lost = outcome.unmatched > 0 || !outcome.failure.empty();
+    std::fprintf(stderr, "%s: %s\n", (lost ? notice_program : info_program).c_str(),
                  platform::DescribeTextOutcome(outcome).c_str());
   }
   if (signal_number != 0 || code != 0 || run.failed || undelivered || OutputWasCutShort()) return 1;

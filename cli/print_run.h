@@ -20,8 +20,11 @@ enum class MachineKind {
 // Exit status: 0 printed; 1 an input could not be read, printing was given
 // up, or bytes did not reach the output; 2 the output or the machine
 // configuration is unusable. `program` begins every line of a fault on
-// standard error, `notice_program` the lines that are only notices.
+// standard error, `notice_program` the lines that are notices of something
+// not as asked (characters lost, sheets not there), `info_program` those
+// that only tell what was done (the bytes the output took, the encoding a
+// text was read in).
 int RunPrintRequest(const PrintRequest& request, const std::string& program, MachineKind kind,
-                    const std::string& notice_program);
+                    const std::string& notice_program, const std::string& info_program);
 
 }  // namespace cli

@@ -32,5 +32,5 @@ int main(int argc, char** argv) {
     case cli::ParseResult::kPrint:
       break;
   }
-  return cli::RunPrintRequest(request, kProgram, cli::MachineKind::kConfigured, kProgram);
+  return cli::RunPrintRequest(request, kProgram, cli::MachineKind::kConfigured, kProgram, kProgram);
 }

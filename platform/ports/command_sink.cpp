@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/cp866.h"
@@ -455,7 +456,7 @@ bool SplitCommandWords(const std::string& text, std::vector<std::string>& words,
         // Within double quotes a backslash escapes only what the shell
         // would expand or end the quotes with.
         if (text[i] == '\\' && i + 1 < text.size() &&
-            std::strchr("$`\"\\\n", text[i + 1]) != nullptr) {
+            std::string_view("$`\"\\\n").find(text[i + 1]) != std::string_view::npos) {
           if (text[++i] == '\n') continue;
         }
         word += text[i];

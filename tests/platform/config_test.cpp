@@ -99,6 +99,8 @@ TEST(MachineConfigTest, MalformedLinesNameTheFileAndTheLine) {
       {"[printers]\nLPT1 = /dev/lp0\n", "m.ini:2:", "not a printer"},
       {"[printers]\nLPT1 = file:\n", "m.ini:2:", "names no path"},
       {"[printers]\nLPT3 = command:   ; nothing\n", "m.ini:2:", "names no program"},
+      {"[printers]\nLPT3 = command:lp -d \"Office\n", "m.ini:2:", "\" at character 7 of"},
+      {"[printers]\nLPT3 = command:'' -o raw\n", "m.ini:2:", "names no program"},
       {"[screen]\nadapter = hercules\n", "m.ini:2:", "auto, colour or mono"},
       {"[screen]\nsnow = yes\n", "m.ini:2:", "unknown setting"},
       {"[drives]\nC = /nonexistent-verstak-root\n", "m.ini:2:", "No such file"},
