@@ -33,6 +33,8 @@ struct MachineConfig {
   double carriage_inches[3] = {kNarrowCarriageInches, kNarrowCarriageInches, kNarrowCarriageInches};
   PrinterCharacters characters[3] = {PrinterCharacters::kPc866, PrinterCharacters::kPc866,
                                      PrinterCharacters::kPc866};
+  // [printers] LPTn.pdf: the port's virtual printer writes each job as a PDF too.
+  bool job_pdf[3] = {false, false, false};
   Adapter adapter = Adapter::kAuto;
   // [text] encoding: the encoding of every text file, recognised when empty
   // ("auto").

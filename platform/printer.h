@@ -111,5 +111,8 @@ double PrinterCarriageInches(int printer);
 // How the printer on the port takes codes 128..255 (PC866 unless the
 // configuration says "factory").
 PrinterCharacters PrinterCharactersOf(int printer);
+// Whether a port's virtual printer writes each job as one PDF as well as its
+// PNG images ([printers] LPTn.pdf = yes).
+bool PrinterWritesJobPdf(int printer);
 
 }  // namespace platform

@@ -278,6 +278,20 @@ inline constexpr Setting kPrinterCharacters{
     .label = "Codes 128 to 255",
 };
 
+// Whether a port's virtual printer writes every job as one PDF as well as its
+// PNG images (the machine configuration's [printers] LPTn.pdf).
+inline constexpr std::array<Choice, 2> kJobPdfChoices = {{
+    {"no", 0, "PNG images of the sheets"},
+    {"yes", 1, "PNG images and a PDF of each job"},
+}};
+inline constexpr Setting kJobPdf{
+    .name = "pdf",
+    .kind = Kind::kChoice,
+    .choices = kJobPdfChoices,
+    .fallback = 0,
+    .label = "A PDF of each job",
+};
+
 // The settings verstak-print and the print service take, in the order of
 // --help and of the PPD.
 inline constexpr std::array<const Setting*, 13> kPrintSettings = {

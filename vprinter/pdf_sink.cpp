@@ -8,6 +8,7 @@
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"
 #include "vprinter/sheet_pdf.h"
+#include "vprinter/virtual_sink.h"
 
 namespace vprinter {
 
@@ -21,8 +22,7 @@ class VirtualPdfSink : public platform::PrinterSink {
   VirtualPdfSink(std::string path, int printer)
       : path_(std::move(path)),
         port_name_("LPT" + std::to_string(printer + 1)),
-        printer_(PrinterOptions{.carriage_dots = static_cast<int>(std::lround(
-                                    platform::PrinterCarriageInches(printer) * kDotsPerInchX))},
+        printer_(VirtualPrinterOptions(printer),
                  [this](const Sheet& sheet, int) { AddSheet(sheet); }) {}
 
   std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {

@@ -17,6 +17,7 @@
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/job_summary.h"
 #include "vprinter/new_file.h"
+#include "vprinter/sheet_pdf.h"
 #include "vprinter/sheet_png.h"
 
 namespace vprinter {
@@ -32,9 +33,9 @@ std::string TimeStamp() {
   return text;
 }
 
-// The printer on the port: its carriage and character table as the machine's
-// configuration says.
-PrinterOptions OptionsOf(int printer) {
+}  // namespace
+
+PrinterOptions VirtualPrinterOptions(int printer) {
   PrinterOptions options;
   options.carriage_dots =
       static_cast<int>(std::lround(platform::PrinterCarriageInches(printer) * kDotsPerInchX));
@@ -44,6 +45,8 @@ PrinterOptions OptionsOf(int printer) {
           : UpperCodes::kPc866Table;
   return options;
 }
+
+namespace {
 
 std::string ThreeDigits(int number) {
   char digits[16];
@@ -66,8 +69,9 @@ class VirtualPrinterSink : public platform::PrinterSink {
   VirtualPrinterSink(std::string directory, int printer)
       : directory_(std::move(directory)),
         port_name_("LPT" + std::to_string(printer + 1)),
-        printer_(OptionsOf(printer),
-                 [this](const Sheet& sheet, int number) { WriteSheet(sheet, number); }) {}
+        printer_(VirtualPrinterOptions(printer),
+                 [this](const Sheet& sheet, int number) { WriteSheet(sheet, number); }),
+        job_pdf_wanted_(platform::PrinterWritesJobPdf(printer)) {}
 
   ~VirtualPrinterSink() override { CloseRaw(); }
 
@@ -111,6 +115,7 @@ class VirtualPrinterSink : public platform::PrinterSink {
       text += "\n" + port_name_ + ": job " + std::to_string(jobs_[job].number) + ": " +
               jobs_[job].first;
       if (jobs_[job].last != jobs_[job].first) text += " to " + jobs_[job].last;
+      if (!jobs_[job].pdf.empty()) text += ", and " + jobs_[job].pdf;
     }
     return text;
   }
@@ -120,6 +125,7 @@ class VirtualPrinterSink : public platform::PrinterSink {
     int number = 0;  // as in the files' names
     std::string first;
     std::string last;
+    std::string pdf;  // the job as one PDF, when the port writes one
   };
 
   // The names of job `number` of the run start with this.
@@ -180,6 +186,15 @@ class VirtualPrinterSink : public platform::PrinterSink {
     printer_.TearOff();
     in_job_ = false;
     CloseRaw();
+    if (job_pdf_) {
+      std::string error;
+      if (job_pdf_->Finish(error)) {
+        jobs_.back().pdf = std::filesystem::path(job_pdf_->path()).filename().string();
+      } else {
+        Problem(error);
+      }
+      job_pdf_.reset();
+    }
   }
 
   // Creates the file of sheet `number` of the printer (counted over the
@@ -207,6 +222,17 @@ class VirtualPrinterSink : public platform::PrinterSink {
     const std::string file = std::filesystem::path(name).filename().string();
     if (files.first.empty()) files.first = file;
     files.last = file;
+    if (job_pdf_wanted_) AddToJobPdf(sheet);
+  }
+
+  // The job's PDF is named as its stream, which the job holds alone.
+  void AddToJobPdf(const Sheet& sheet) {
+    std::string error;
+    if (!job_pdf_) job_pdf_ = JobPdf::Create(JobBase(job_number_) + ".pdf", error);
+    if (!job_pdf_ || !job_pdf_->AddSheet(sheet, error)) {
+      Problem(error);
+      job_pdf_.reset();
+    }
   }
 
   std::string directory_;
@@ -226,6 +252,8 @@ class VirtualPrinterSink : public platform::PrinterSink {
   std::vector<JobFiles> jobs_;  // the jobs that wrote a sheet
   int sheets_written_ = 0;
   std::string problem_;
+  bool job_pdf_wanted_;
+  std::unique_ptr<JobPdf> job_pdf_;  // the job in progress as a PDF
 };
 
 }  // namespace

@@ -92,6 +92,7 @@ bool BootMachine(const MachineConfig& config, std::string& error) {
     MachineData.carriage_inches[static_cast<std::size_t>(printer)] =
         config.carriage_inches[printer];
     MachineData.characters[static_cast<std::size_t>(printer)] = config.characters[printer];
+    MachineData.job_pdf[static_cast<std::size_t>(printer)] = config.job_pdf[printer];
   }
   for (int printer = 0; printer < 3; ++printer) {
     auto sink = MakeSink(config.printer_specs[printer], printer, error);

@@ -131,6 +131,7 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
   bool printer_given[3] = {false, false, false};
   bool carriage_given[3] = {false, false, false};
   bool characters_given[3] = {false, false, false};
+  bool pdf_given[3] = {false, false, false};
   std::string section;
   int line_number = 0;
   std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
@@ -197,12 +198,24 @@ bool ParseMachineConfig(const std::string& text, const std::string& file_name,
       const std::string part = Trim(name.substr(std::min<std::size_t>(4, name.size())));
       const bool carriage = part == ".carriage";
       const bool characters = part == ".characters";
+      const bool pdf = part == ".pdf";
       if ((port != "lpt1" && port != "lpt2" && port != "lpt3") ||
-          (!part.empty() && !carriage && !characters)) {
+          (!part.empty() && !carriage && !characters && !pdf)) {
         return fail("unknown printer setting \"" + key +
-                    "\" (LPT1, LPT2, LPT3, LPTn.carriage or LPTn.characters)");
+                    "\" (LPT1, LPT2, LPT3, LPTn.carriage, LPTn.characters or LPTn.pdf)");
       }
       const int printer = port[3] - '1';
+      if (pdf) {
+        if (pdf_given[printer]) return fail(key + " is given twice");
+        pdf_given[printer] = true;
+        long long yes = 0;
+        std::string ignored;
+        if (!setting::Parse(setting::kJobPdf, value, yes, ignored)) {
+          return fail(key + ": \"" + value + "\" is not " + setting::ChoicesText(setting::kJobPdf));
+        }
+        config.job_pdf[printer] = yes != 0;
+        continue;
+      }
       if (characters) {
         if (characters_given[printer]) return fail(key + " is given twice");
         characters_given[printer] = true;

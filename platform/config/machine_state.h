@@ -25,6 +25,7 @@ struct MachineState {
                                            kNarrowCarriageInches};
   std::array<PrinterCharacters, 3> characters = {
       PrinterCharacters::kPc866, PrinterCharacters::kPc866, PrinterCharacters::kPc866};
+  std::array<bool, 3> job_pdf = {false, false, false};
 };
 extern MachineState MachineData;
 

@@ -22,6 +22,10 @@ double PrinterCarriageInches(int printer) {
   return MachineData.carriage_inches[static_cast<std::size_t>(printer)];
 }
 
+bool PrinterWritesJobPdf(int printer) {
+  return printer >= 0 && printer <= 2 && MachineData.job_pdf[static_cast<std::size_t>(printer)];
+}
+
 PrinterCharacters PrinterCharactersOf(int printer) {
   if (printer < 0 || printer > 2) return MachineState{}.characters[0];
   return MachineData.characters[static_cast<std::size_t>(printer)];

@@ -110,7 +110,9 @@ TEST(MachineConfigTest, MalformedLinesNameTheFileAndTheLine) {
       {"[printers]\nLPT2.carriage = 13.7\n", "m.ini:2:", "from 8 to 13.6"},
       {"[printers]\nLPT2.carriage = 7.9\n", "m.ini:2:", "from 8 to 13.6"},
       {"[printers]\nLPT2.carriage = 10\nLPT2.carriage = 10\n", "m.ini:3:", "twice"},
-      {"[printers]\nLPT2.width = 10\n", "m.ini:2:", "LPTn.carriage or LPTn.characters"},
+      {"[printers]\nLPT2.width = 10\n", "m.ini:2:", "LPTn.carriage, LPTn.characters or LPTn.pdf"},
+      {"[printers]\nLPT1.pdf = maybe\n", "m.ini:2:", "LPT1.pdf: \"maybe\" is not no or yes"},
+      {"[printers]\nLPT1.pdf = yes\nLPT1.pdf = no\n", "m.ini:3:", "twice"},
       {"[printers]\nLPT1.characters = cp437\n", "m.ini:2:", "is not pc866 or factory"},
       {"[printers]\nLPT1.characters = pc866\nLPT1.characters = factory\n", "m.ini:3:", "twice"},
       {"[text]\nencoding = latin-1\n", "m.ini:2:", "not auto, cp866, utf-8"},
@@ -160,7 +162,8 @@ TEST(MachineConfigTest, ValuesAreTrimmedAsTheyAreUsed) {
       "LPT2 =  device :\t/dev/usb/lp0\n"
       "LPT3.carriage = 13.6\n"
       "LPT3 = Command: lp -o raw\n"  // a kind in any case
-      "LPT2.characters =  Factory \n";
+      "LPT2.characters =  Factory \n"
+      "LPT3.pdf = Yes\n";
   MachineConfig config;
   std::string error;
   ASSERT_TRUE(ParseMachineConfig(text, "m.ini", config, error)) << error;
@@ -171,6 +174,8 @@ TEST(MachineConfigTest, ValuesAreTrimmedAsTheyAreUsed) {
   EXPECT_EQ(config.carriage_inches[2], 13.6);
   EXPECT_EQ(config.characters[0], platform::PrinterCharacters::kPc866);
   EXPECT_EQ(config.characters[1], platform::PrinterCharacters::kFactory);
+  EXPECT_FALSE(config.job_pdf[0]);
+  EXPECT_TRUE(config.job_pdf[2]);
 }
 
 TEST(MachineConfigTest, MessagesShowControlCodesEscaped) {

@@ -1,10 +1,12 @@
 #include "vprinter/virtual_sink.h"
 
 #include <gtest/gtest.h>
+#include <poppler-document.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,6 +80,40 @@ TEST_F(VirtualSinkTest, KeepsTheRawStreamAndWritesEachFinishedSheet) {
   const std::string summary = sink->Summary();
   EXPECT_NE(summary.find("LPT1: 2 sheets printed in " + dir_.string()), std::string::npos)
       << summary;
+}
+
+// LPT1.pdf = yes: every job is a PDF as well, one page a sheet, named as its
+// stream; the PNG images stay.
+TEST_F(VirtualSinkTest, APortThatWritesPdfsWritesOneForEachJob) {
+  platform::MachineConfig config;
+  config.drives = {{'C', ::testing::TempDir(), false}};
+  for (auto& spec : config.printer_specs) spec = "file:" + (dir_ / "unused.prn").string();
+  config.job_pdf[0] = true;
+  std::string error;
+  ASSERT_TRUE(platform::BootMachine(config, error)) << error;
+  auto sink = vprinter::MakeVirtualPrinterSink(dir_.string(), 0);
+  Send(*sink, dot_line + Codes({FF}) + dot_line);
+  sink->Idle();  // the first job: two sheets
+  Send(*sink, dot_line);
+  sink->Finish();  // the second: one
+  platform::ResetMachine();
+
+  EXPECT_EQ(Images().size(), 3u);
+  const auto pdfs = Files(".pdf");
+  ASSERT_EQ(pdfs.size(), 2u);
+  const auto streams = Files(".prn");
+  auto stream = streams.begin();
+  std::vector<int> pages;
+  for (const std::string& pdf : pdfs) {
+    EXPECT_EQ(fs::path(pdf).stem(), fs::path(*stream++).stem()) << "named as its stream";
+    std::unique_ptr<poppler::document> document(
+        poppler::document::load_from_file((dir_ / pdf).string()));
+    ASSERT_NE(document, nullptr) << pdf;
+    pages.push_back(document->pages());
+  }
+  EXPECT_EQ(pages, (std::vector<int>{2, 1}));
+  const std::string summary = sink->Summary();
+  EXPECT_NE(summary.find(", and " + *pdfs.begin()), std::string::npos) << summary;
 }
 
 TEST_F(VirtualSinkTest, AWideCarriageWidensTheSheetAndNeedsNoWrap) {
