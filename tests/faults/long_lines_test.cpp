@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "faults_fixture.h"
 #include "settings/print_settings.h"
+#include "tests/support/faults_fixture.h"
 
 namespace faults {
 namespace {
