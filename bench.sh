@@ -169,12 +169,26 @@ if ! bench/print_bench.sh "$build" "$work" >"$results/print.md"; then
   failed+=("verstak-print and the queue")
 fi
 
+echo "== the print service under load: 8 clients x 50 jobs, faults, cancellations" >&2
+load_status=0
+bench/cups_load.sh "$build" "$work" >"$results/cups_load.md" || load_status=$?
+case $load_status in
+  0) ;;
+  77) echo "The print service under load was not measured: cupsd cannot run here." >"$results/cups_load.md" ;;
+  *)
+    echo "The print service under load lost jobs (see above)." >>"$results/cups_load.md"
+    failed+=("the print service under load")
+    ;;
+esac
+
 echo >&2
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo
 python3 bench/report.py "$results"
 echo
 cat "$results/print.md"
+echo
+cat "$results/cups_load.md"
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'bench.sh: failed: %s\n' "${failed[@]}" >&2
   exit 1

@@ -162,6 +162,7 @@ TEST(MachineConfigTest, ValuesAreTrimmedAsTheyAreUsed) {
       "LPT1 = file:  ~/x.prn  \n"
       "LPT2 =  device :\t/dev/usb/lp0\n"
       "LPT3.carriage = 13.6\n"
+      "LPT3 = Command: lp -o raw\n"  // a kind in any case
       "LPT2.characters =  Factory \n"
       "LPT3.pdf = Yes\n";
   MachineConfig config;
@@ -169,6 +170,7 @@ TEST(MachineConfigTest, ValuesAreTrimmedAsTheyAreUsed) {
   ASSERT_TRUE(ParseMachineConfig(text, "m.ini", config, error)) << error;
   EXPECT_EQ(config.printer_specs[0], "file:~/x.prn");
   EXPECT_EQ(config.printer_specs[1], "device:/dev/usb/lp0");
+  EXPECT_EQ(config.printer_specs[2], "command:lp -o raw");
   EXPECT_EQ(config.carriage_inches[0], 8.0);
   EXPECT_EQ(config.carriage_inches[2], 13.6);
   EXPECT_EQ(config.characters[0], platform::PrinterCharacters::kPc866);
