@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <new>
 
-#include "platform/host/host_paths.h"
 #include "platform/dos.h"
+#include "platform/host/host_paths.h"
 #include "platform/machine.h"
 #include "platform/program.h"
 #include "tests/platform/dos_test_folder.h"
