@@ -1,5 +1,7 @@
 #include "core/long_lines.h"
 
+#include <algorithm>
+
 #include "platform/program_state.h"
 #include "printer/line_width.h"
 #include "settings/file_name.h"
@@ -14,10 +16,10 @@ const platform::StateReset kReset{ResetLongLines};
 
 void NoteLongLine(std::int64_t line) {
   std::vector<LongLinesOfText>& texts = LongLines.Texts;
-  if (texts.empty() || texts.back().File != FileName) {
-    texts.push_back({FileName, PrintLineInches(), {}});
-  }
-  texts.back().Lines.insert(line);
+  auto text = std::find_if(texts.begin(), texts.end(),
+                           [](const LongLinesOfText& t) { return t.File == FileName; });
+  if (text == texts.end()) text = texts.insert(texts.end(), {FileName, PrintLineInches(), {}});
+  text->Lines.insert(line);
 }
 
 std::string DescribeLongLines(const LongLinesOfText& text) {

@@ -35,6 +35,8 @@ int Run(const std::function<void()>& program);
 
 // Screen snapshot: row 1..25 as 80 characters of UTF-8; cells 1-based.
 std::string ScreenRow(int row);
+// `count` cells of a row from column `from`, as UTF-8.
+std::string ScreenCells(int row, int from, int count);
 std::vector<std::string> ScreenRows();
 std::uint8_t CharAt(int column, int row);
 std::uint8_t AttributeAt(int column, int row);

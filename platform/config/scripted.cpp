@@ -191,8 +191,12 @@ int Run(const std::function<void()>& program) {
 std::string ScreenRow(int row) {
   if (row < 1 || row > kScreenRows)
     throw std::out_of_range("ScreenRow: no row " + std::to_string(row));
+  return ScreenCells(row, 1, kScreenColumns);
+}
+
+std::string ScreenCells(int row, int from, int count) {
   std::string text;
-  for (int column = 1; column <= kScreenColumns; ++column) {
+  for (int column = from; column < from + count; ++column) {
     AppendUtf8(text, Cp866ToUnicode(CharAt(column, row)));
   }
   return text;

@@ -12,8 +12,8 @@
 #include "platform/program.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
-#include "tests/faults/faults_fixture.h"
 #include "tests/support/encoded_text.h"
+#include "tests/support/faults_fixture.h"
 
 namespace {
 

@@ -95,18 +95,32 @@ print_to_end() {
   keys F2
 }
 
-# fail MESSAGE: the test fails, showing the screen. A test may define its
-# own after sourcing this file.
+# What fail and screen_has use, which a test may set after sourcing this file:
+#   fail_context   the step or case under way, named in the message
+#   fail_screen    the command that shows the screen when a test fails
+#   fail_also      a command run after it: more to show, processes to end
+#   search_screen  the command whose output screen_has searches
+fail_context=""
+fail_screen=screen_text
+fail_also=:
+search_screen=screen_text
+
+# fail MESSAGE: the test fails, showing the screen.
 fail() {
-  echo "FAIL: $*"
+  echo "FAIL${fail_context:+ ($fail_context)}: $*"
   echo "--- screen:"
-  screen_text
+  $fail_screen
+  $fail_also
   exit 1
 }
 
-# screen_has TEXT: the text is on the screen (a fixed string).
+# screen_has TEXT...: every text is on the screen (fixed strings).
 screen_has() {
-  screen_text | grep -qF -- "$1"
+  local screen text
+  screen=$($search_screen) || return 1
+  for text in "$@"; do
+    printf '%s\n' "$screen" | grep -qF -- "$text" || return 1
+  done
 }
 
 # wait_for CONDITION: polls a shell command for up to 15 seconds.

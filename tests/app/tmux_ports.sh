@@ -37,17 +37,14 @@ awk 'BEGIN { for (i = 1; i <= 3000; i++) {
              printf " \r\n" }' >"$work/expected.prn"
 kept="$work/data/verstak/LPT1.undelivered.prn"
 
-case_name=""
-fail() {
-  echo "FAIL ($case_name): $*"
-  echo "--- screen:"
-  screen_text
+# When a case fails: its standard error, and no reader or queue left running.
+show_stderr_and_stop() {
   echo "--- standard error:"
   cat "$work/stderr" 2>/dev/null
   [ -z "$reader" ] || kill "$reader" 2>/dev/null
   [ ! -s "$work/queue.pid" ] || kill "$(cat "$work/queue.pid")" 2>/dev/null
-  exit 1
 }
+fail_also=show_stderr_and_stop
 
 machine() {
   write_machine_ini "$work/c" "$1"
@@ -69,7 +66,7 @@ program_pid() {
   ps -o pid= --ppid "$pane_shell" | tr -d ' ' | head -n 1
 }
 
-case_name="a pipe whose reader goes away"
+fail_context="a pipe whose reader goes away"
 rm -f "$work/lp0"
 mkfifo "$work/lp0"
 machine "device:$work/lp0"
@@ -101,7 +98,7 @@ is_beginning "$work/both.prn" ||
 grep -q "LPT1: 100 bytes sent to $work/lp0 (Broken pipe)" "$work/stderr" ||
   fail "the summary does not say what the pipe took"
 
-case_name="a crash while a print queue holds a job"
+fail_context="a crash while a print queue holds a job"
 cat >"$work/never-reads.sh" <<SCRIPT
 #!/bin/sh
 echo \$\$ >"$work/queue.pid"

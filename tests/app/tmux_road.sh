@@ -33,13 +33,8 @@ TEXT
 write_machine_ini "$work"
 
 
-step=""
-fail() {
-  echo "FAIL ($step): $*"
-  echo "--- screen (chosen values in {}, the cursor bar in []):"
-  marked_screen 2>/dev/null
-  exit 1
-}
+# A failure shows the screen marked: chosen values in {}, the cursor bar in [].
+fail_screen=marked_screen
 
 # The screen as text, with the program's colours made visible: a chosen
 # value (bright red) in {braces}, the cursor bar (bright white) in [brackets].
@@ -76,13 +71,8 @@ both_screens() {
   tmux -L "$socket" capture-pane -p -t "$session" 2>/dev/null && marked_screen 2>/dev/null
 }
 
-# screen_has TEXT...: every text is on the screen (fixed strings).
-screen_has() {
-  screen=$(both_screens) || return 1
-  for text in "$@"; do
-    printf '%s\n' "$screen" | grep -qF -- "$text" || return 1
-  done
-}
+# screen_has finds a text on either.
+search_screen=both_screens
 
 # await WHAT TEXT...: waits for a screen holding every text.
 await() {
@@ -116,7 +106,7 @@ bytes() {
 
 start_pane "$start" || fail "tmux could not start"
 
-step="main menu"
+fail_context="main menu"
 await "the main menu" "Конец работы" "П Р О Г Р А М М А    П Е Ч А Т И   Т Е К С Т О В" \
   "[ Выбор файла"
 # The defaults of a start without a settings file: interval 1.4, 63 lines.
@@ -124,7 +114,7 @@ screen_has "└─── {1.4}" || fail "the interval is not the default 1.4"
 screen_has "│ Строк на листе ├─ { 63} " || fail "the lines per sheet are not the default 63"
 [ -z "$(find "$work" -iname 'verstak.ini')" ] || fail "a settings file exists before the start"
 
-step="settings screen"
+fail_context="settings screen"
 keys Up Left
 await "the settings screen" "Установка и сохранение параметров" "Epson FX"
 keys Down Enter Up Enter
@@ -134,7 +124,7 @@ wait_for '! screen_has "Установка и сохранение параме�
   fail "Esc did not close the settings screen"
 await "the main menu after the settings" "[ Выбор файла"
 
-step="file selection"
+fail_context="file selection"
 keys Enter
 await "the start folder's listing" "    C:\\start" "│ ..    " "│ docs    "
 keys Down Enter
@@ -142,24 +132,24 @@ await "the subfolder's listing" "    C:\\start\\docs" "│ SCHET.TXT    "
 keys Down Enter
 await "the main menu with the file chosen" "│ Выбор файла ├─>{SCHET.TXT}" "[ Шрифт"
 
-step="font"
+fail_context="font"
 keys Enter Down Down Enter
 await "the font \"машинка\" chosen" "─{ машинка }─"
 keys Down Right Enter
 await "dense double strike chosen" "{плотный}  *  {*}" "[ Интервал"
 
-step="interval"
+fail_context="interval"
 keys Enter
 wait_for '! screen_has "└─── {1.4}"' || fail "Enter did not open the interval field"
 keys -l 2.3
 await "the interval 2.3" "└─── {2.3}" "[ Строк на листе"
 
-step="page view"
+fail_context="page view"
 keys Left Enter
 await "the page view" "F10 печ.листа" "║Счёт № 17 от 3 марта" "Лист    1" \
   "П О С Л Е Д Н И Й   Л И С Т"
 
-step="printing"
+fail_context="printing"
 last_size=""
 same_polls=0
 keys F10
@@ -169,7 +159,7 @@ keys Escape
 await "the main menu after the page view" "Конец работы" "[ Выбор файла"
 screen_has "Прекратить печать" && fail "Esc came while the sheet was still printing"
 
-step="end of work"
+fail_context="end of work"
 keys Left Down Enter
 wait_for '[ -s "$work/stty_after" ]' || fail "the program did not end"
 status=$(cat "$work/exit_status")
@@ -184,7 +174,7 @@ expected_summary="LPT1: $size bytes appended to $work/lpt1.prn"
 [ "$(cat "$work/stderr")" = "$expected_summary" ] ||
   fail "standard error is \"$(cat "$work/stderr")\", not \"$expected_summary\""
 
-step="printer bytes"
+fail_context="printer bytes"
 # 27 64      ESC @         initialise
 # 27 56      ESC 8         ignore the paper-out sensor
 # 27 54      ESC 6         codes 128..159 printable

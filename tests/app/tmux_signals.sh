@@ -35,17 +35,6 @@ adapter = colour
 INI
 
 
-case_name=""
-fail() {
-  echo "FAIL ($case_name): $*"
-  echo "--- screen:"
-  screen_text
-  exit 1
-}
-
-screen_has() {
-  screen_text | grep -q -- "$1"
-}
 
 # Every case starts the program afresh on a tmux server of its own.
 start_program() {
@@ -79,26 +68,26 @@ printed_in_order() {
   size=$(wc -c <"$work/lpt1.prn")
   cmp -s -n "$size" "$work/lpt1.prn" "$work/expected.prn" && return 0
   first=$(cmp "$work/lpt1.prn" "$work/expected.prn" 2>/dev/null | awk '{ print $5 }' | tr -d ,)
-  fail "$case_name: the printed bytes are not the beginning of the text's stream (differ at byte $first of $size)"
+  fail "the printed bytes are not the beginning of the text's stream (differ at byte $first of $size)"
 }
 
 for signal in "TERM 15" "HUP 1" "INT 2"; do
   set -- $signal
 
-  case_name="SIG$1 in the main menu"
+  fail_context="SIG$1 in the main menu"
   start_program
   end_by "$@"
 
-  case_name="SIG$1 while printing"
+  fail_context="SIG$1 while printing"
   start_program
   print_to_end
   wait_for '[ -s "$work/lpt1.prn" ]' || fail "printing did not start"
   end_by "$@"
   printed_in_order
   [ "$(wc -c <"$work/lpt1.prn")" -lt "$(wc -c <"$work/expected.prn")" ] ||
-    echo "note ($case_name): the whole text was printed before the signal"
+    echo "note ($fail_context): the whole text was printed before the signal"
 
-  case_name="SIG$1 after the missing-diskette message"
+  fail_context="SIG$1 after the missing-diskette message"
   start_program
   keys Up Enter Right Enter
   wait_for 'screen_has "Вы забыли поставить"' || fail "no missing-diskette message"
@@ -108,7 +97,7 @@ done
 # program as SIGTERM does: the terminal back, the conventional status.
 for signal in "QUIT 3" "USR1 10" "USR2 12" "ALRM 14" "VTALRM 26" "PROF 27" "XCPU 24"; do
   set -- $signal
-  case_name="SIG$1 in the main menu"
+  fail_context="SIG$1 in the main menu"
   start_program
   end_by "$@"
 done
@@ -117,7 +106,7 @@ done
 # but has not ended: SIGTERM in that wait ends it at once, the command is
 # stopped, its whole job (which it never confirmed) is kept, and the
 # summary says so.
-case_name="SIGTERM while the end of the work waits for the print command"
+fail_context="SIGTERM while the end of the work waits for the print command"
 cat >"$work/slow-to-end.sh" <<SCRIPT
 #!/bin/sh
 echo \$\$ >"$work/queue.pid"

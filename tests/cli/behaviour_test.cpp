@@ -475,6 +475,18 @@ TEST_F(BehaviourTest, WrapPrintsALongLineWhole) {
   EXPECT_EQ(words_printed, words.substr(0, words.find_last_not_of(' ') + 1));
   EXPECT_EQ(glued_printed, glued);
 
+  // With a margin every continuation starts at the same margin.
+  const fs::path glued_only = Write("glued.txt", glued + "\n");
+  std::string with_margin;
+  for (const std::string& line :
+       TextPathLines(Print({"--printer", "epson", "--wrap", "--margin", "10", glued_only.string()})
+                         .standard_output)) {
+    EXPECT_LE(line.size(), 79u);
+    EXPECT_EQ(line.substr(0, 10), std::string(10, ' '));
+    if (line != std::string(11, ' ')) with_margin += line.substr(10);  // not the last blank line
+  }
+  EXPECT_EQ(with_margin, glued);
+
   // On the virtual printer: no character wrapped by the printer, no column
   // beyond the print line, graphic lines too; sizes changed by commands in
   // mid-line and tabs are cut as they print.

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "faults_fixture.h"
 #include "platform/machine.h"
 #include "settings/print_settings.h"
+#include "tests/support/faults_fixture.h"
 
 namespace faults {
 namespace {

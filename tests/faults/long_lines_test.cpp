@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "faults_fixture.h"
 #include "settings/print_settings.h"
+#include "tests/support/faults_fixture.h"
 
 namespace faults {
 namespace {
@@ -64,17 +64,21 @@ TEST_F(WholeProgramTest, LinesWiderThanThePaperAreMarked) {
   }
 }
 
-// The interactive program counts the lines it printed too wide, each once,
-// for its summary after the run.
+// The interactive program counts the lines it printed too wide, each once
+// for each text, however often it printed them, for its summary after the
+// run.
 TEST_F(WholeProgramTest, LinesPrintedTooWideAreSummedUp) {
   WriteFile("T.TXT", std::string(79, 'a') + "\r\n" + std::string(80, 'b') + "\r\n\\17\r\n" +
                          std::string(136, 'c') + "\r\n");
-  ASSERT_EQ(RunProgramWith(std::string(kChooseFirstFile) + "<Left><Enter>" + kPrintToEnd +
-                           kOpenAgain + kPrintToEnd),
+  WriteFile("U.TXT", "short\r\n" + std::string(90, 'u') + "\r\n");
+  const std::string print = std::string("<Left><Enter>") + kPrintToEnd;
+  ASSERT_EQ(RunProgramWith(kChooseFirstFile + print + kOpenAgain + kPrintToEnd +
+                           "<Enter><Down><Enter>" + print + "<Enter><Up><Enter>" + print),
             scripted::kScriptExhausted);
   EXPECT_EQ(LongLineSummaries(),
-            std::vector<std::string>{
-                "T.TXT: 2 lines wider than the 8-inch line, their ends are lost (first: line 2)"});
+            (std::vector<std::string>{
+                "T.TXT: 2 lines wider than the 8-inch line, their ends are lost (first: line 2)",
+                "U.TXT: 1 line wider than the 8-inch line, its end is lost (first: line 2)"}));
 }
 
 // On the text path the blank is printed before the line's pitch command, in

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "faults_fixture.h"
 #include "platform/machine.h"
 #include "settings/print_settings.h"
+#include "tests/support/faults_fixture.h"
 
 namespace faults {
 namespace {

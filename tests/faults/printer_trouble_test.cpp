@@ -12,14 +12,16 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "faults_fixture.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
+#include "tests/support/faults_fixture.h"
+#include "tests/support/scoped_environment.h"
 #include "vprinter/virtual_sink.h"
 
 namespace faults {
@@ -99,10 +101,10 @@ class PrinterTroubleTest : public WholeProgramTest {
   void SetUp() override {
     WholeProgramTest::SetUp();
     data_ = fs::path(drive_c_).parent_path() / (fs::path(drive_c_).filename().string() + "-data");
-    ::setenv("XDG_DATA_HOME", data_.c_str(), 1);
+    data_home_.emplace("XDG_DATA_HOME", data_.string());
   }
   void TearDown() override {
-    ::unsetenv("XDG_DATA_HOME");
+    data_home_.reset();
     fs::remove_all(data_);
   }
   void Bind(const std::string& spec) {
@@ -129,6 +131,7 @@ class PrinterTroubleTest : public WholeProgramTest {
   }
 
   fs::path data_;
+  std::optional<ScopedEnvironment> data_home_;
 };
 
 // A device that is not there shows at the opening's status test.
@@ -155,12 +158,14 @@ TEST_F(PrinterTroubleTest, TheBoxShowsWhileTheViewWaitsWithTheQueuesWords) {
                                "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n";
   fs::permissions(bin / "lp", fs::perms::owner_all);
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-  ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
-  Bind("command:lp -d dotmatrix -o raw");
-  // No key after the pause: the box waits for one.
-  scripted::AddKeys(kOpenRaw + kPrintSheet + "<Pause 3000>");
-  const int code = scripted::Run(RunProgram);
-  ::setenv("PATH", path.c_str(), 1);
+  int code = 0;
+  {
+    const ScopedEnvironment search_path("PATH", bin.string() + ":" + path);
+    Bind("command:lp -d dotmatrix -o raw");
+    // No key after the pause: the box waits for one.
+    scripted::AddKeys(kOpenRaw + kPrintSheet + "<Pause 3000>");
+    code = scripted::Run(RunProgram);
+  }
   EXPECT_EQ(code, scripted::kScriptExhausted);
   EXPECT_EQ(BoxRows(), kNotReadyBox) << ScreenText();
   std::string row = scripted::ScreenRow(15);

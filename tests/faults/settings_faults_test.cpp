@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "faults_fixture.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "settings/print_settings.h"
+#include "tests/support/faults_fixture.h"
+#include "tests/support/scoped_environment.h"
 
 namespace faults {
 namespace {
@@ -29,26 +30,6 @@ namespace fs = std::filesystem;
 constexpr const char* kOpenSettings = "<Up><Left>";
 // On the settings screen's first heading: printer type Epson FX.
 constexpr const char* kChooseEpson = "<Down><Enter><Up><Enter>";
-
-// An environment variable set for one test and put back after it.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = ::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 std::string MakeTempRoot() {
   std::string root = (fs::temp_directory_path() / "verstak-settings-XXXXXX").string();
@@ -124,8 +105,8 @@ class SettingsPlaceTest : public ::testing::Test {
 
   std::string root_;
   std::string home_;
-  ScopedVariable xdg_;
-  ScopedVariable home_variable_;
+  ScopedEnvironment xdg_;
+  ScopedEnvironment home_variable_;
   std::string save_note_;
 };
 

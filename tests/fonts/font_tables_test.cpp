@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "tests/fonts/font_test_support.h"
+#include "tests/support/font_test_support.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "dialogs/help_topics.h"
-#include "menu_fixture.h"
 #include "menus/main_menu.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/scripted.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/scripted.h"
 #include "screen/screen.h"
 #include "settings/print_settings.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include "core/opening.h"
 #include "dialogs/help_topics.h"
-#include "menu_fixture.h"
 #include "platform/dos.h"
 #include "platform/scripted.h"
 #include "printer/font_byte.h"
 #include "screen/screen.h"
 #include "settings/file_name.h"
 #include "settings/print_settings.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "menu_fixture.h"
 #include "menus/main_menu.h"
 #include "platform/cp866.h"
 #include "platform/scripted.h"
 #include "settings/print_settings.h"
+#include "tests/support/menu_fixture.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include "platform/host/host_paths.h"
 #include "platform/machine.h"
 #include "platform/program.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
+#include "tests/support/scoped_environment.h"
 
 namespace platform::testing {
 namespace {
@@ -34,7 +35,7 @@ TEST(EnvironmentBlockTest, ProgramInARootFolder) {
 
 TEST(BootTest, ProgramOutsideTheDrivesGetsTheConfigurationFolder) {
   TempFolder c;
-  ::setenv("XDG_CONFIG_HOME", (c / "config").c_str(), 1);
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", c / "config");
   MachineConfig config;
   config.drives = {{'C', c.path(), false}};  // the test program is not on C
   for (auto& spec : config.printer_specs) spec = "file:" + (c / "out.prn");
@@ -48,14 +49,13 @@ TEST(BootTest, ProgramOutsideTheDrivesGetsTheConfigurationFolder) {
   dos::Handle handle = dos::kNoHandle;
   EXPECT_EQ(dos::Create("C:\\config\\verstak\\Verstak.ini", handle), 0);
   EXPECT_EQ(dos::Close(handle), 0);
-  ::unsetenv("XDG_CONFIG_HOME");
   ResetMachine();
 }
 
 TEST(BootTest, AConfigurationFolderOnNoDriveGetsADriveOnlyThePathNames) {
   TempFolder c;
   TempFolder home;
-  ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", home / "config");
   MachineConfig config;
   config.drives = {{'C', c.path(), false}};
   for (auto& spec : config.printer_specs) spec = "file:" + (c / "out.prn");
@@ -76,7 +76,6 @@ TEST(BootTest, AConfigurationFolderOnNoDriveGetsADriveOnlyThePathNames) {
   std::string path;
   EXPECT_EQ(dos::GetCurrentDirectory(26, path), 15);
   EXPECT_NE(dos::ReadSector(25), 0);
-  ::unsetenv("XDG_CONFIG_HOME");
   ResetMachine();
 }
 
@@ -85,7 +84,7 @@ TEST(BootTest, AConfigurationFolderOnNoDriveGetsADriveOnlyThePathNames) {
 // configuration folder.
 TEST(SettingsFolderTest, BesideTheProgramOnlyWhereItsFolderSaysSo) {
   TempFolder root;
-  ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", root / "config");
   root.MakeFolder("build");
   root.WriteFile("build/CMakeCache.txt", "");
   root.MakeFolder("portable");
@@ -104,14 +103,13 @@ TEST(SettingsFolderTest, BesideTheProgramOnlyWhereItsFolderSaysSo) {
     EXPECT_EQ(config::SettingsFolder(c.executable), c.folder) << c.executable;
   }
   EXPECT_TRUE(std::filesystem::is_directory(root / "config/verstak"));
-  ::unsetenv("XDG_CONFIG_HOME");
 }
 
 // verstak-print mounts the host's root and the interactive program need
 // not: both find the settings in the same place.
 TEST(SettingsFolderTest, TheSameWhateverDrivesTheMachineMounts) {
   TempFolder c;
-  ::setenv("XDG_CONFIG_HOME", (c / "config").c_str(), 1);
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", c / "config");
   std::string found[2];
   for (const bool root_mounted : {false, true}) {
     MachineConfig config;
@@ -128,7 +126,6 @@ TEST(SettingsFolderTest, TheSameWhateverDrivesTheMachineMounts) {
   }
   EXPECT_EQ(found[0], c / "config/verstak");
   EXPECT_EQ(found[1], found[0]);
-  ::unsetenv("XDG_CONFIG_HOME");
   ResetMachine();
 }
 

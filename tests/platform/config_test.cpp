@@ -3,7 +3,8 @@
 #include <sys/stat.h>
 
 #include "platform/machine.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
+#include "tests/support/scoped_environment.h"
 
 namespace platform::testing {
 namespace {
@@ -161,6 +162,7 @@ TEST(MachineConfigTest, ValuesAreTrimmedAsTheyAreUsed) {
       "LPT1 = file:  ~/x.prn  \n"
       "LPT2 =  device :\t/dev/usb/lp0\n"
       "LPT3.carriage = 13.6\n"
+      "LPT3 = Command: lp -o raw\n"  // a kind in any case
       "LPT2.characters =  Factory \n"
       "LPT3.pdf = Yes\n";
   MachineConfig config;
@@ -168,6 +170,7 @@ TEST(MachineConfigTest, ValuesAreTrimmedAsTheyAreUsed) {
   ASSERT_TRUE(ParseMachineConfig(text, "m.ini", config, error)) << error;
   EXPECT_EQ(config.printer_specs[0], "file:~/x.prn");
   EXPECT_EQ(config.printer_specs[1], "device:/dev/usb/lp0");
+  EXPECT_EQ(config.printer_specs[2], "command:lp -o raw");
   EXPECT_EQ(config.carriage_inches[0], 8.0);
   EXPECT_EQ(config.carriage_inches[2], 13.6);
   EXPECT_EQ(config.characters[0], platform::PrinterCharacters::kPc866);
@@ -191,8 +194,8 @@ TEST(MachineConfigTest, MessagesShowControlCodesEscaped) {
 
 TEST(MachineConfigTest, LoadFindsTheFileOrUsesTheDefaults) {
   TempFolder folder;
-  ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
-  ::unsetenv("VERSTAK_MACHINE");
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", folder.path());
+  ScopedEnvironment machine("VERSTAK_MACHINE");
   MachineConfig config;
   std::string error;
   ASSERT_TRUE(LoadMachineConfig(config, error)) << error;  // no file: defaults
@@ -204,7 +207,7 @@ TEST(MachineConfigTest, LoadFindsTheFileOrUsesTheDefaults) {
   EXPECT_EQ(config.adapter, Adapter::kColour);
 
   folder.WriteFile("other.ini", "[screen]\nadapter = amber\n");
-  ::setenv("VERSTAK_MACHINE", (folder / "other.ini").c_str(), 1);
+  machine.Set(folder / "other.ini");
   EXPECT_FALSE(LoadMachineConfig(config, error));
   EXPECT_TRUE(error.starts_with(folder / "other.ini:2:")) << error;
 
@@ -212,16 +215,14 @@ TEST(MachineConfigTest, LoadFindsTheFileOrUsesTheDefaults) {
   // an empty configuration.
   ASSERT_EQ(::mkfifo((folder / "fifo.ini").c_str(), 0600), 0);
   for (const std::string& name : {folder / "fifo.ini", std::string("/dev/null")}) {
-    ::setenv("VERSTAK_MACHINE", name.c_str(), 1);
+    machine.Set(name);
     EXPECT_FALSE(LoadMachineConfig(config, error));
     EXPECT_EQ(error, name + ": the machine configuration is not a regular file");
   }
 
-  ::setenv("VERSTAK_MACHINE", (folder / "missing.ini").c_str(), 1);
+  machine.Set(folder / "missing.ini");
   EXPECT_FALSE(LoadMachineConfig(config, error));  // named, so it must be there
   EXPECT_NE(error.find("missing.ini"), std::string::npos) << error;
-  ::unsetenv("VERSTAK_MACHINE");
-  ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 #include <stdlib.h>
 
 #include "platform/dos.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
+#include "tests/support/scoped_environment.h"
 
 namespace platform::testing {
 namespace {
@@ -124,7 +125,7 @@ TEST(DosBootTest, StartsInTheWorkingDirectoryOrAtTheFirstFixedRoot) {
   config.drives = {{'A', c / "floppy", true}, {'C', c.path(), false}};
   for (auto& spec : config.printer_specs) spec = "file:" + (c / "out.prn");
   std::string error;
-  ::setenv("XDG_CONFIG_HOME", c.path().c_str(), 1);
+  const ScopedEnvironment config_home("XDG_CONFIG_HOME", c.path());
 
   std::filesystem::current_path(c / "start");
   ASSERT_TRUE(BootMachine(config, error)) << error;

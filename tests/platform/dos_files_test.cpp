@@ -8,7 +8,7 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_errors.h"
 #include "platform/machine.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
 
 namespace platform::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/cp866.h"
 #include "platform/dos.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
 
 namespace platform::testing {
 namespace {

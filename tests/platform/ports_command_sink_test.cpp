@@ -5,7 +5,7 @@
 #include "platform/machine.h"
 #include "platform/ports/sinks.h"
 #include "platform/printer.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
 
 namespace platform::testing {
 namespace {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +24,8 @@
 #include "platform/machine.h"
 #include "platform/ports/port_state.h"
 #include "platform/printer.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
+#include "tests/support/scoped_environment.h"
 
 namespace platform::testing {
 namespace {
@@ -53,13 +55,13 @@ std::string Summaries() {
 class PortFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+    data_home_.emplace("XDG_DATA_HOME", folder_ / "data");
     IgnoreWriteSignals();
     ResetMachine();
   }
   void TearDown() override {
     ResetMachine();
-    ::unsetenv("XDG_DATA_HOME");
+    data_home_.reset();
   }
   std::string Kept() const { return folder_.ReadFile("data/verstak/LPT1.undelivered.prn"); }
   void WriteScript(const std::string& name, const std::string& body) const {
@@ -68,6 +70,7 @@ class PortFailureTest : public ::testing::Test {
   }
 
   TempFolder folder_;
+  std::optional<ScopedEnvironment> data_home_;
 };
 
 struct SinkFaultCase {

@@ -9,7 +9,8 @@
 #include "platform/machine.h"
 #include "platform/ports/port_state.h"
 #include "platform/printer.h"
-#include "tests/platform/dos_test_folder.h"
+#include "tests/support/dos_test_folder.h"
+#include "tests/support/scoped_environment.h"
 
 namespace platform::testing {
 namespace {
@@ -181,7 +182,7 @@ TEST_F(PortTest, IdleComesOnceAfterAQuietPeriodWithNothingPending) {
 
 TEST_F(PortTest, FinishDeliversWhatItCanAndKeepsTheRest) {
   TempFolder data;
-  ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+  const ScopedEnvironment data_home("XDG_DATA_HOME", data.path());
   for (const char ch : std::string("ab")) BiosPrintCharacter(0, static_cast<std::uint8_t>(ch));
   printer_.limits = std::deque<std::size_t>(100, 0);  // the printer stops taking anything
   for (const char ch : std::string("cdef")) BiosPrintCharacter(0, static_cast<std::uint8_t>(ch));
@@ -198,7 +199,6 @@ TEST_F(PortTest, FinishDeliversWhatItCanAndKeepsTheRest) {
   EXPECT_EQ(outcome.undelivered, 4u);
   EXPECT_TRUE(outcome.kept);
   EXPECT_EQ(outcome.kept_path, data.path() + "/verstak/LPT1.undelivered.prn");
-  ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

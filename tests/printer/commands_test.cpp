@@ -5,8 +5,8 @@
 
 #include "platform/program_state.h"
 #include "printer/font_byte.h"
-#include "printer_output_fixture.h"
 #include "settings/print_settings.h"
+#include "tests/support/printer_output_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "printer/composer_state.h"
 #include "printer/emit_columns.h"
 #include "printer/gap_bar_patterns.h"
-#include "printer_output_fixture.h"
+#include "tests/support/printer_output_fixture.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "printer/composer.h"
 #include "printer/printer_output.h"
 #include "printer/printer_port.h"
-#include "printer_output_fixture.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
+#include "tests/support/printer_output_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "printer/font_byte.h"
-#include "printer_output_fixture.h"
 #include "settings/print_settings.h"
+#include "tests/support/printer_output_fixture.h"
 #include "vprinter/sheet_probe.h"
 
 namespace {

@@ -20,11 +20,7 @@ class ScreenTest : public ::testing::Test {
 
   // Row text from column `from`, `count` characters, as UTF-8.
   static std::string Text(int row, int from = 1, int count = 80) {
-    std::string text;
-    for (int column = from; column < from + count; ++column) {
-      text.push_back(static_cast<char>(platform::scripted::CharAt(column, row)));
-    }
-    return text;
+    return platform::scripted::ScreenCells(row, from, count);
   }
   static std::uint8_t Attr(int column, int row) {
     return platform::scripted::AttributeAt(column, row);

@@ -42,11 +42,7 @@ class MenuTest : public ::testing::Test {
 
   // `count` cells of a row from column `from`, as UTF-8.
   static std::string Cells(int row, int from, int count) {
-    std::string text;
-    for (int column = from; column < from + count; ++column) {
-      platform::AppendUtf8(text, platform::Cp866ToUnicode(scripted::CharAt(column, row)));
-    }
-    return text;
+    return scripted::ScreenCells(row, from, count);
   }
   static std::uint8_t Attr(int column, int row) { return scripted::AttributeAt(column, row); }
 

@@ -65,12 +65,7 @@ inline std::string ScreenText() {
 // The not-ready box: rows 10..14 from column 21, 38 cells each.
 inline std::vector<std::string> BoxRows() {
   std::vector<std::string> rows;
-  for (int row = 10; row <= 14; ++row) {
-    std::string text;
-    for (int column = 21; column < 21 + 38; ++column)
-      platform::AppendUtf8(text, platform::Cp866ToUnicode(scripted::CharAt(column, row)));
-    rows.push_back(text);
-  }
+  for (int row = 10; row <= 14; ++row) rows.push_back(scripted::ScreenCells(row, 21, 38));
   return rows;
 }
 
