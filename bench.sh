@@ -131,8 +131,31 @@ make_utf8_text "$work/UTF8-1G.TXT" 1073741824
 rm -f "$work/UTF8-1G.TXT"
 
 echo "== the virtual printer" >&2
-"$b/bench_vprinter" --benchmark_filter=BM_PrintAndWriteSheet --benchmark_format=json \
+"$b/bench_vprinter" --benchmark_filter='BM_PrintAndWrite(Sheet|PdfPage)' --benchmark_format=json \
   --benchmark_out="$results/vprinter.json" --benchmark_out_format=json >/dev/null
+
+echo "== a job of 10 sheets as one PDF against its PNG images" >&2
+"$b/bench_make_text" "$work/job.txt" 10
+job_env=(env HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data")
+mkdir -p "$work/home"
+{
+  printf '{'
+  sep=""
+  for font in fast beautiful; do
+    for into in job.pdf job-png; do
+      rm -rf "${work:?}/$into"
+      start=$(now_ns)
+      "${job_env[@]}" "$build/verstak-print" --font "$font" --printer epson --margin 0 \
+        --sheets 1-10 --preview "$work/$into" "$work/job.txt" 2>/dev/null
+      t=$(($(now_ns) - start))
+      bytes=$(du -cb "$work/$into" | tail -1 | cut -f1)
+      printf '%s"%s %s": {"ms": %d, "bytes": %d}' "$sep" "$font" "${into#job}" \
+        $((t / 1000000)) "$bytes"
+      sep=", "
+    done
+  done
+  printf '}\n'
+} >"$results/job_pdf.json"
 
 echo "== the program on a pseudo-terminal" >&2
 "$b/bench_make_text" "$work/pty.txt" 10
