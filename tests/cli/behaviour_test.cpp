@@ -344,6 +344,14 @@ TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAnInput) {
                                         ", which printing into it would destroy\n");
   std::ifstream kept(text_named_pdf, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Lines(3));
+
+  // Regression: a PDF that could not take its name was reported, and the
+  // run ended with status 0 all the same.
+  fs::create_directories(home_ / "folder.pdf");
+  const CommandResult lost = Print({"--preview", (home_ / "folder.pdf").string(), file.string()});
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_NE(lost.standard_error.find("folder.pdf: Is a directory"), std::string::npos)
+      << lost.standard_error;
 }
 
 // Lines too wide for the 8-inch line are counted, each once, by their line in
@@ -610,10 +618,11 @@ TEST_F(BehaviourTest, SavedSettingsAreReadAndOptionsOverrideThem) {
 TEST_F(BehaviourTest, HelpDescribesEveryOption) {
   const CommandResult result = RunCommand({VERSTAK_PRINT, "--help"}, {});
   EXPECT_EQ(result.status, 0);
-  for (const char* option : {"--font", "--size", "--double", "--single", "--interval", "--lines",
-                             "--margin", "--numbers", "--no-numbers", "--printer", "--control-char",
-                             "--wrap", "--no-wrap", "--binary", "--no-binary", "--encoding",
-                             "--sheets", "-o FILE", "--port", "--preview", "--version"})
+  for (const char* option :
+       {"--font",    "--size",    "--double",     "--single",   "--interval",     "--lines",
+        "--margin",  "--numbers", "--no-numbers", "--printer",  "--control-char", "--wrap",
+        "--no-wrap", "--binary",  "--no-binary",  "--encoding", "--sheets",       "-o FILE",
+        "--port",    "--preview", "--version"})
     EXPECT_NE(result.standard_output.find(option), std::string::npos) << option;
 }
 
