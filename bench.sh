@@ -131,8 +131,31 @@ make_utf8_text "$work/UTF8-1G.TXT" 1073741824
 rm -f "$work/UTF8-1G.TXT"
 
 echo "== the virtual printer" >&2
-"$b/bench_vprinter" --benchmark_filter=BM_PrintAndWriteSheet --benchmark_format=json \
+"$b/bench_vprinter" --benchmark_filter='BM_PrintAndWrite(Sheet|PdfPage)' --benchmark_format=json \
   --benchmark_out="$results/vprinter.json" --benchmark_out_format=json >/dev/null
+
+echo "== a job of 10 sheets as one PDF against its PNG images" >&2
+"$b/bench_make_text" "$work/job.txt" 10
+job_env=(env HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data")
+mkdir -p "$work/home"
+{
+  printf '{'
+  sep=""
+  for font in fast beautiful; do
+    for into in job.pdf job-png; do
+      rm -rf "${work:?}/$into"
+      start=$(now_ns)
+      "${job_env[@]}" "$build/verstak-print" --font "$font" --printer epson --margin 0 \
+        --sheets 1-10 --preview "$work/$into" "$work/job.txt" 2>/dev/null
+      t=$(($(now_ns) - start))
+      bytes=$(du -cb "$work/$into" | tail -1 | cut -f1)
+      printf '%s"%s %s": {"ms": %d, "bytes": %d}' "$sep" "$font" "${into#job}" \
+        $((t / 1000000)) "$bytes"
+      sep=", "
+    done
+  done
+  printf '}\n'
+} >"$results/job_pdf.json"
 
 echo "== the program on a pseudo-terminal" >&2
 "$b/bench_make_text" "$work/pty.txt" 10
@@ -146,12 +169,26 @@ if ! bench/print_bench.sh "$build" "$work" >"$results/print.md"; then
   failed+=("verstak-print and the queue")
 fi
 
+echo "== the print service under load: 8 clients x 50 jobs, faults, cancellations" >&2
+load_status=0
+bench/cups_load.sh "$build" "$work" >"$results/cups_load.md" || load_status=$?
+case $load_status in
+  0) ;;
+  77) echo "The print service under load was not measured: cupsd cannot run here." >"$results/cups_load.md" ;;
+  *)
+    echo "The print service under load lost jobs (see above)." >>"$results/cups_load.md"
+    failed+=("the print service under load")
+    ;;
+esac
+
 echo >&2
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo
 python3 bench/report.py "$results"
 echo
 cat "$results/print.md"
+echo
+cat "$results/cups_load.md"
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'bench.sh: failed: %s\n' "${failed[@]}" >&2
   exit 1

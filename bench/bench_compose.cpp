@@ -16,8 +16,8 @@
 #include "printer/composer.h"
 #include "printer/composer_state.h"
 #include "printer/font_byte.h"
-#include "printer/printer_output.h"
 #include "printer/print_line.h"
+#include "printer/printer_output.h"
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 

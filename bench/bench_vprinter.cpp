@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vprinter/fx_interpreter.h"
+#include "vprinter/sheet_pdf.h"
 #include "vprinter/sheet_png.h"
 
 namespace {
@@ -50,6 +51,29 @@ void BM_PrintAndWriteSheet(benchmark::State& state) {
   state.SetLabel("one sheet a run");
 }
 BENCHMARK(BM_PrintAndWriteSheet)->Unit(benchmark::kMillisecond);
+
+// The same sheet as a page of a PDF: a job of one sheet a run.
+void BM_PrintAndWritePdfPage(benchmark::State& state) {
+  const std::vector<std::uint8_t> stream = GraphicSheet();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "bench_vprinter_sheet.pdf").string();
+  std::string error;
+  for (auto _ : state) {
+    auto pdf = vprinter::JobPdf::Create(path, error);
+    if (!pdf) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    vprinter::FxInterpreter printer({}, [&](const vprinter::Sheet& sheet, int) {
+      if (!pdf->AddSheet(sheet, error)) state.SkipWithError(error.c_str());
+    });
+    printer.Feed(stream.data(), stream.size());
+    if (!pdf->Finish(error)) state.SkipWithError(error.c_str());
+  }
+  std::filesystem::remove(path);
+  state.SetLabel("one sheet a run");
+}
+BENCHMARK(BM_PrintAndWritePdfPage)->Unit(benchmark::kMillisecond);
 
 void BM_PrintSheetOnly(benchmark::State& state) {
   const std::vector<std::uint8_t> stream = GraphicSheet();

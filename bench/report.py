@@ -2,7 +2,7 @@
 """Builds the one table of ./bench.sh from the results in a folder.
 
 Usage: report.py RESULTS-FOLDER
-Reads compose.json, reader.json, vprinter.json (Google Benchmark JSON),
+Reads compose.json, reader.json, vprinter.json (Google Benchmark JSON), job_pdf.json,
 reference.json, print_time_reference.json, print_time.jsonl, wc.json,
 rss.txt, less.json and pty.json; prints a Markdown
 table: figure, ours, reference, ratio, goal, met.
@@ -119,6 +119,18 @@ def main():
     vp_ms = ms_per_iteration(vp)
     row("virtual printer: a sheet of 63 four-pass lines, PNG written", "%.1f ms" % vp_ms, "-",
         "-", "< 100 ms", vp_ms < 100)
+    vp_pdf = by_name(load(folder, "vprinter.json"))["BM_PrintAndWritePdfPage"]
+    pdf_ms = ms_per_iteration(vp_pdf)
+    row("virtual printer: the same sheet as a one-page PDF", "%.1f ms" % pdf_ms,
+        "%.1f ms (the PNG)" % vp_ms, "%.2fx" % (pdf_ms / vp_ms), "< 100 ms", pdf_ms < 100)
+
+    job = load(folder, "job_pdf.json")
+    for font in ("fast", "beautiful"):
+        pdf, png = job[font + " .pdf"], job[font + " -png"]
+        row("verstak-print --preview, 10 sheets of %s as one PDF" % font,
+            "%d ms, %.0f KB" % (pdf["ms"], pdf["bytes"] / 1024),
+            "%d ms, %.0f KB (the PNG images)" % (png["ms"], png["bytes"] / 1024),
+            "%.2fx the size" % (pdf["bytes"] / png["bytes"]), "< 1 MB", pdf["bytes"] < 1 << 20)
 
     pty = load(folder, "pty.json")
     if "error" in pty:

@@ -284,6 +284,8 @@ const std::string& PrintUsage() {
         "  --preview DIR            the virtual printer's sheets as PNG images in DIR\n"
         "  --preview FILE.pdf       the virtual printer's sheets as the pages of one PDF\n"
         "\n"
+        "  --help, --version        this text, or the program's version\n"
+        "\n"
         "A printer that is not ready is named on standard error and tried again every\n"
         "5 seconds; Ctrl+C gives up and keeps what it did not take.\n"
         "Embedded commands follow the saved control character (a backslash unless saved\n"

@@ -6,6 +6,7 @@
 #   source scripts/private_cupsd.sh
 #   private_cupsd_start WORK [PREFIX] || exit 77   # sets $cupsd_server, $cupsd_pid
 #   private_cupsd_add_queue NAME DEVICE_URI PPD|raw
+#   private_cupsd_restart                           # the same files and port
 #   private_cupsd_stop
 #
 # private_cupsd_start returns 1 (with the reason on standard error) when
@@ -75,11 +76,17 @@ AccessLog $work/log/access_log
 ErrorLog $work/log/error_log
 PageLog $work/log/page_log
 CONF
-  "$cupsd_program" -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" \
-    >"$work/log/cupsd.log" 2>&1 &
-  cupsd_pid=$!
+  cupsd_work=$work
   cupsd_server=localhost:$port
-  local _
+  private_cupsd_run || return 1
+}
+
+# Starts cupsd on the files of private_cupsd_start and waits until it answers.
+private_cupsd_run() {
+  local work=$cupsd_work _
+  "$cupsd_program" -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" \
+    >>"$work/log/cupsd.log" 2>&1 &
+  cupsd_pid=$!
   for _ in $(seq 100); do
     kill -0 "$cupsd_pid" 2>/dev/null || break
     lpstat -h "$cupsd_server" -r >/dev/null 2>&1 && return 0
@@ -90,6 +97,13 @@ CONF
   echo "cupsd does not start in this environment" >&2
   private_cupsd_stop
   return 1
+}
+
+# Stops cupsd and starts it again on the same files and port: its queues and
+# the jobs it keeps are there again.
+private_cupsd_restart() {
+  private_cupsd_stop
+  private_cupsd_run
 }
 
 # A cupsd that has just started may still be reloading its configuration and

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <span>
 
-#include "platform/host/host_paths.h"
 #include "platform/dos.h"
+#include "platform/host/host_paths.h"
 #include "platform/program.h"
 #include "platform/program_state.h"
 #include "setting_table/table.h"

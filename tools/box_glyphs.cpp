@@ -12,7 +12,8 @@ using codepage::BoxArms;
 
 // A code outside the box-drawing range draws as the last of them.
 BoxArms ArmsOf(int code) {
-  if (code < codepage::kFirstBoxCode || code > codepage::kLastBoxCode) code = codepage::kLastBoxCode;
+  if (code < codepage::kFirstBoxCode || code > codepage::kLastBoxCode)
+    code = codepage::kLastBoxCode;
   return codepage::BoxArmsOf(static_cast<std::uint8_t>(code));
 }
 

@@ -22,7 +22,8 @@
 #   OUTDIR keeps the streams, sheets, readings and, per row, the confusions
 #   of every text (confusions-FONT-SIZE-STRIKE-PRINTER.tsv: expected, read,
 #   count, most frequent first); default: a temporary folder, removed.
-#   LEGIBILITY_JOBS (default 6) readings run at once.
+#   LEGIBILITY_JOBS (default 6) readings run at once; LEGIBILITY_FONTS (default
+#   all four) the fonts to read, for a quick look at one font's glyphs.
 # Installs tesseract-ocr and tesseract-ocr-rus with apt-get when run as root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -62,7 +63,7 @@ sizes=(10 12 17 5)
 
 # The rows: font, size, strike, printer.
 rows=()
-for font in fast beautiful typewriter handwritten; do
+for font in ${LEGIBILITY_FONTS:-fast beautiful typewriter handwritten}; do
   for size in "${sizes[@]}"; do
     [ "$font" = fast ] && rows+=("$font $size single epson")
     rows+=("$font $size single graphic" "$font $size double graphic")

@@ -58,7 +58,7 @@ struct Port {
 
 struct PortState {
   std::array<Port, 3> ports;
-  Clock clock;                         // empty: the steady clock
+  Clock clock;                        // empty: the steady clock
   std::vector<PortOutcome> outcomes;  // from the last FinishPrinterPorts
 };
 extern PortState PortData;

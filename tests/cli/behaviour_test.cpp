@@ -612,7 +612,8 @@ TEST_F(BehaviourTest, HelpDescribesEveryOption) {
   EXPECT_EQ(result.status, 0);
   for (const char* option : {"--font", "--size", "--double", "--single", "--interval", "--lines",
                              "--margin", "--numbers", "--no-numbers", "--printer", "--control-char",
-                             "--encoding", "--sheets", "-o FILE", "--port", "--preview"})
+                             "--wrap", "--no-wrap", "--binary", "--no-binary", "--encoding",
+                             "--sheets", "-o FILE", "--port", "--preview", "--version"})
     EXPECT_NE(result.standard_output.find(option), std::string::npos) << option;
 }
 

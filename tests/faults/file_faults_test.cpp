@@ -16,6 +16,7 @@
 #include "platform/machine.h"
 #include "settings/print_settings.h"
 #include "tests/support/faults_fixture.h"
+#include "tests/support/test_printer.h"
 
 namespace faults {
 namespace {
@@ -23,22 +24,13 @@ namespace {
 constexpr int kLinesPerSheet = 63;  // the default
 
 // A printer that keeps what it takes and runs a hook once, when it has
-// taken `trigger_at` bytes: the test's hand between two key presses.
-class HookSink : public platform::PrinterSink {
- public:
-  HookSink(Bytes& taken, std::size_t trigger_at, std::function<void()> hook)
-      : taken_(taken), trigger_at_(trigger_at), hook_(std::move(hook)) {}
-  std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
-    taken_.insert(taken_.end(), bytes, bytes + count);
-    if (hook_ && taken_.size() >= trigger_at_) std::exchange(hook_, nullptr)();
-    return count;
-  }
-
- private:
-  Bytes& taken_;
-  std::size_t trigger_at_;
-  std::function<void()> hook_;
-};
+// taken `at` bytes: the test's hand between two key presses.
+std::unique_ptr<TestSink> HookedSink(TestPrinter& printer, std::size_t at,
+                                     std::function<void()> hook) {
+  printer.hook_at = at;
+  printer.hook = std::move(hook);
+  return std::make_unique<TestSink>(printer);
+}
 
 // What the printer gets in the mode without printer control for these
 // lines: each line (an empty one as one blank), CR LF, and a form feed
@@ -139,10 +131,10 @@ std::string CrLfText(const std::vector<std::string>& lines) {
 TEST_F(WholeProgramTest, FileRemovedWhileOpenPrintsWhole) {
   const std::vector<std::string> lines = NumberedLines(300);
   WriteFile("TEXT.TXT", CrLfText(lines));
-  Bytes taken;
+  TestPrinter printer;
+  Bytes& taken = printer.received;
   const std::filesystem::path file = drive_c_ / "TEXT.TXT";
-  platform::BindPrinterPort(
-      0, std::make_unique<HookSink>(taken, 1, [file] { std::filesystem::remove(file); }));
+  platform::BindPrinterPort(0, HookedSink(printer, 1, [file] { std::filesystem::remove(file); }));
   const std::string keys = std::string(kChooseFirstFile) + kFontNoneAndPrint + kPrintToEnd;
   ASSERT_EQ(RunProgramWith(keys + kEndOfWork), 0) << ScreenText();
   EXPECT_FALSE(std::filesystem::exists(file));
@@ -157,12 +149,12 @@ TEST_F(WholeProgramTest, FileCutShortWhileOpenEndsWhereItsBytesEnd) {
   const std::vector<std::string> lines = NumberedLines(20000);  // 208,894 bytes
   const std::string text = CrLfText(lines);
   WriteFile("TEXT.TXT", text);
-  Bytes taken;
+  TestPrinter printer;
+  Bytes& taken = printer.received;
   const std::string file = (drive_c_ / "TEXT.TXT").string();
   const std::size_t kept_bytes = 9000;
-  platform::BindPrinterPort(0, std::make_unique<HookSink>(taken, 1, [file] {
-                              ASSERT_EQ(::truncate(file.c_str(), kept_bytes), 0);
-                            }));
+  platform::BindPrinterPort(
+      0, HookedSink(printer, 1, [file] { ASSERT_EQ(::truncate(file.c_str(), kept_bytes), 0); }));
   const std::string keys = std::string(kChooseFirstFile) + kFontNoneAndPrint + kPrintToEnd;
   ASSERT_EQ(RunProgramWith(keys + kEndOfWork), 0) << ScreenText();
 
@@ -186,10 +178,11 @@ TEST_F(WholeProgramTest, StartDirectoryGoneEndsWithRunTimeError) {
   std::filesystem::create_directories(drive_c_ / "start");
   std::ofstream(drive_c_ / "start" / "TEXT.TXT", std::ios::binary) << "a line\r\n";
   ASSERT_TRUE(platform::EnterHostDirectory((drive_c_ / "start").string()));
-  Bytes taken;
+  TestPrinter printer;
+  Bytes& taken = printer.received;
   const std::filesystem::path start = drive_c_ / "start";
   platform::BindPrinterPort(
-      0, std::make_unique<HookSink>(taken, 1, [start] { std::filesystem::remove_all(start); }));
+      0, HookedSink(printer, 1, [start] { std::filesystem::remove_all(start); }));
   // Past "..", the file.
   const std::string keys = std::string("<Enter><Down><Enter>") + kFontNoneAndPrint + kPrintToEnd;
   EXPECT_EQ(RunProgramWith(keys + kEndOfWork), 3) << ScreenText();

@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "settings/print_settings.h"
 #include "tests/support/faults_fixture.h"
+#include "tests/support/test_printer.h"
 
 namespace faults {
 namespace {
@@ -27,49 +28,16 @@ struct FaultPlan {
 };
 
 // A printer that keeps what it takes and fails as its plan says. While off
-// it refuses bytes and reads busy, as a printer switched off line does.
-class FaultySink : public platform::PrinterSink {
- public:
-  FaultySink(Bytes& taken, int& faults, FaultPlan plan)
-      : taken_(taken), faults_(faults), plan_(plan) {}
-
-  std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
-    ++deliveries_;
-    if (Off()) return 0;
-    if (plan_.fail_every > 0 && deliveries_ % plan_.fail_every == 0) {
-      ++faults_;
-      return 0;
-    }
-    const std::size_t take = plan_.take_at_most == 0 ? count : std::min(count, plan_.take_at_most);
-    if (take < count) ++faults_;
-    taken_.insert(taken_.end(), bytes, bytes + take);
-    return take;
-  }
-  bool Busy() override { return Off(); }
-  // Waiting is worth while only when it is on: an outage is counted in
-  // questions, not in time.
-  bool WaitReady(int) override { return outage_left_ == 0; }
-
- private:
-  // Each question to a printer that is off uses up one call of the outage.
-  bool Off() {
-    if (!outage_started_ && taken_.size() >= plan_.outage_after) {
-      outage_started_ = true;
-      outage_left_ = plan_.outage_calls;
-    }
-    if (outage_left_ == 0) return false;
-    --outage_left_;
-    ++faults_;
-    return true;
-  }
-
-  Bytes& taken_;
-  int& faults_;  // deliveries refused or cut short, probes answered busy
-  FaultPlan plan_;
-  long deliveries_ = 0;
-  bool outage_started_ = false;
-  int outage_left_ = 0;
-};
+// it refuses bytes and reads busy, as a printer switched off line does;
+// waiting for it is worth while only when it is on.
+std::unique_ptr<TestSink> FaultySink(TestPrinter& printer, const FaultPlan& plan) {
+  printer.fail_every = plan.fail_every;
+  printer.take_at_most = plan.take_at_most;
+  printer.outage_after = plan.outage_after;
+  printer.outage_calls = plan.outage_calls;
+  printer.can_wait = true;
+  return std::make_unique<TestSink>(printer);
+}
 
 struct PrinterFaultCase {
   const char* name;
@@ -95,9 +63,8 @@ class PrinterFaultsTest : public WholeProgramTest,
   int RunRoad(const FaultPlan& plan, const std::string& keys, bool finish = true) {
     StartMachine();
     WriteFile("TEXT.TXT", NumberedText(70));  // two sheets of 63 lines
-    taken.clear();
-    faults = 0;
-    platform::BindPrinterPort(0, std::make_unique<FaultySink>(taken, faults, plan));
+    printer = TestPrinter{};
+    platform::BindPrinterPort(0, FaultySink(printer, plan));
     if (finish) return RunProgramWith(keys);
     scripted::AddKeys(keys);
     return scripted::Run(RunProgram);
@@ -110,8 +77,9 @@ class PrinterFaultsTest : public WholeProgramTest,
            kEndOfWork;
   }
 
-  Bytes taken;
-  int faults = 0;
+  TestPrinter printer;
+  Bytes& taken = printer.received;
+  int& faults = printer.faults;  // deliveries refused or cut short, probes answered busy
 };
 
 TEST_P(PrinterFaultsTest, PrinterGetsTheBytesOfARunWithoutFaults) {
@@ -186,20 +154,21 @@ INSTANTIATE_TEST_SUITE_P(Faults, NotReadyBoxTest, ::testing::ValuesIn(kNotReadyB
 // Esc in the box during the download: nothing more is sent, and what was
 // sent is exactly the beginning of the full preparation, no byte twice.
 TEST_F(WholeProgramTest, GivingUpInTheDownloadSendsAPrefixOfThePreparation) {
-  Bytes full;
-  int faults = 0;
+  TestPrinter first;
+  const Bytes& full = first.received;
   WriteFile("TEXT.TXT", NumberedText(3));
-  platform::BindPrinterPort(0, std::make_unique<FaultySink>(full, faults, FaultPlan{}));
+  platform::BindPrinterPort(0, FaultySink(first, FaultPlan{}));
   const std::string road = PrinterAndFont(kEpsonPrinter, kFontFastAndPrint);
   ASSERT_EQ(RunProgramWith(road + "<Esc>" + kEndOfWork), 0);
   ASSERT_EQ(full.size(), 2709u);  // Esc in the view: the preparation only
 
   StartMachine();
   WriteFile("TEXT.TXT", NumberedText(3));
-  Bytes taken;
-  platform::BindPrinterPort(
-      0, std::make_unique<FaultySink>(taken, faults,
-                                      FaultPlan{.outage_after = 1000, .outage_calls = 3}));
+  TestPrinter second;
+  const Bytes& taken = second.received;
+  const int& faults = second.faults;
+  platform::BindPrinterPort(0,
+                            FaultySink(second, FaultPlan{.outage_after = 1000, .outage_calls = 3}));
   // The box: Esc gives up; the view opens without printing; Esc leaves it.
   ASSERT_EQ(RunProgramWith(road + "<Esc><Esc>" + kEndOfWork), 0) << ScreenText();
   EXPECT_GT(faults, 0);

@@ -22,6 +22,7 @@
 #include "platform/printer.h"
 #include "tests/support/faults_fixture.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/test_printer.h"
 #include "vprinter/virtual_sink.h"
 
 namespace faults {
@@ -59,42 +60,17 @@ std::string Centred(const std::string& utf8) {
   return std::string(left, ' ') + utf8 + std::string(38 - characters - left, ' ');
 }
 
-// Takes `take` bytes and then fails, as a printer that is unplugged does;
-// `failures` retries fail again before it takes the rest.
-class UnpluggedSink : public platform::PrinterSink {
- public:
-  UnpluggedSink(Bytes& taken, std::size_t take, int failures)
-      : taken_(taken), take_(take), failures_(failures) {}
-  std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
-    if (failed_) return 0;
-    std::size_t now = count;
-    if (failures_ > 0) {
-      now = std::min(count, take_);
-      take_ -= now;
-      if (take_ == 0) failed_ = true;
-    }
-    taken_.insert(taken_.end(), bytes, bytes + now);
-    return now;
+// A printer that takes `take` bytes and then fails, as an unplugged one does;
+// `failures` retries fail again before it takes the rest (none: it never
+// fails).
+TestPrinter& Unplugged(TestPrinter& printer, std::size_t take, int failures) {
+  printer.target = "/dev/usb/lp0";
+  if (failures > 0) {
+    printer.fail_after = take;
+    printer.failing_retries = failures - 1;
   }
-  bool Failed() override { return failed_; }
-  void Retry() override {
-    failed_ = --failures_ > 0;
-    take_ = 0;
-  }
-  platform::PrinterTrouble Trouble() override {
-    platform::PrinterTrouble trouble;
-    trouble.target = "/dev/usb/lp0";
-    trouble.fault = failed_ ? platform::PrinterFault::kWriteFailed : platform::PrinterFault::kNone;
-    trouble.error_number = EIO;
-    return trouble;
-  }
-
- private:
-  Bytes& taken_;
-  std::size_t take_;
-  int failures_;
-  bool failed_ = false;
-};
+  return printer;
+}
 
 class PrinterTroubleTest : public WholeProgramTest {
  protected:
@@ -205,8 +181,9 @@ TEST_F(PrinterTroubleTest, AKeyInTheBoxAfterTheSheetDeliversTheKeptBytes) {
   const std::string expected = FaultFreeBytes(text, keys);
   ASSERT_GT(expected.size(), 1000u);
 
-  Bytes taken;
-  platform::BindPrinterPort(0, std::make_unique<UnpluggedSink>(taken, 500, 1));
+  TestPrinter printer;
+  Bytes& taken = printer.received;
+  platform::BindPrinterPort(0, std::make_unique<TestSink>(Unplugged(printer, 500, 1)));
   scripted::AddKeys(kOpenRaw + kPrintSheet);
   EXPECT_EQ(scripted::Run(RunProgram), scripted::kScriptExhausted);
   EXPECT_EQ(BoxRows(), kNotReadyBox) << ScreenText();
@@ -216,7 +193,7 @@ TEST_F(PrinterTroubleTest, AKeyInTheBoxAfterTheSheetDeliversTheKeptBytes) {
   StartMachine();
   WriteFile("TEXT.TXT", text);
   taken.clear();
-  platform::BindPrinterPort(0, std::make_unique<UnpluggedSink>(taken, 500, 1));
+  platform::BindPrinterPort(0, std::make_unique<TestSink>(Unplugged(printer, 500, 1)));
   ASSERT_EQ(RunProgramWith(keys), 0) << ScreenText();
   EXPECT_EQ(AsText(taken), expected);
   EXPECT_EQ(Kept(), "");
@@ -227,8 +204,9 @@ TEST_F(PrinterTroubleTest, AKeyInTheBoxAfterTheSheetDeliversTheKeptBytes) {
 TEST_F(PrinterTroubleTest, EscInTheBoxAfterTheSheetKeepsTheBytes) {
   const std::string text = NumberedText(70);
   const std::string expected = FaultFreeBytes(text, kOpenRaw + kPrintSheet + "<Esc>" + kEndOfWork);
-  Bytes taken;
-  platform::BindPrinterPort(0, std::make_unique<UnpluggedSink>(taken, 500, 1));
+  TestPrinter printer;
+  Bytes& taken = printer.received;
+  platform::BindPrinterPort(0, std::make_unique<TestSink>(Unplugged(printer, 500, 1)));
   ASSERT_EQ(RunProgramWith(kOpenRaw + kPrintSheet + "<Esc><Idle><Esc>" + kEndOfWork), 0)
       << ScreenText();
   EXPECT_EQ(taken.size(), 500u);

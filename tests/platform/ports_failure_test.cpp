@@ -26,6 +26,7 @@
 #include "platform/printer.h"
 #include "tests/support/dos_test_folder.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/test_printer.h"
 
 namespace platform::testing {
 namespace {
@@ -227,62 +228,17 @@ TEST_F(PortFailureTest, AFailedJobIsRetriedWithANewProcess) {
   EXPECT_NE(Summaries().find("1 job failed (last: "), std::string::npos) << Summaries();
 }
 
-// A sink that takes `take` bytes, then fails; at the failure it gives back
-// the last `give_back` of them (as a pipe gives back what its reader left).
-// Each retry makes it take everything.
-class FailingSink : public PrinterSink {
- public:
-  FailingSink(std::string& received, int& accepts, std::size_t take, std::size_t give_back)
-      : received_(received), accepts_(accepts), take_(take), give_back_(give_back) {}
-  std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
-    ++accepts_;
-    if (failed_) return 0;
-    const std::size_t taken = std::min(count, take_);
-    received_.append(reinterpret_cast<const char*>(bytes), taken);
-    take_ -= taken;
-    if (take_ == 0 && !retried_) failed_ = true;
-    return taken;
-  }
-  bool Failed() override { return failed_; }
-  void Retry() override {
-    failed_ = false;
-    retried_ = true;
-    take_ = std::size_t(-1);
-  }
-  std::vector<std::uint8_t> TakeBack() override {
-    const std::string back = received_.substr(received_.size() - give_back_);
-    received_.resize(received_.size() - give_back_);
-    return {back.begin(), back.end()};
-  }
-  PrinterTrouble Trouble() override {
-    PrinterTrouble trouble;
-    trouble.target = "/dev/test";
-    if (failed_) {
-      trouble.fault = PrinterFault::kWriteFailed;
-      trouble.error_number = EIO;
-    }
-    return trouble;
-  }
-
- private:
-  std::string& received_;
-  int& accepts_;
-  std::size_t take_;
-  std::size_t give_back_;
-  bool failed_ = false;
-  bool retried_ = false;
-};
-
 TEST_F(PortFailureTest, AFailedSinkGetsNothingUntilAStatusReadingRetries) {
-  std::string received;
-  int accepts = 0;
-  BindPrinterPort(0, std::make_unique<FailingSink>(received, accepts, 6, 2));
+  TestPrinter printer;
+  printer.fail_after = 6;
+  printer.give_back = 2;
+  BindPrinterPort(0, std::make_unique<TestSink>(printer));
   Print(0, "abcdefgh");  // "abcdef" taken, then the failure gives back "ef"
-  EXPECT_EQ(received, "abcd");
-  const int accepts_at_failure = accepts;
+  EXPECT_EQ(printer.Text(), "abcd");
+  const int accepts_at_failure = printer.accepts;
   Print(0, "ij");         // kept behind, not offered to the failed sink
   ServicePrinterPorts();  // the idle service does not retry either
-  EXPECT_EQ(accepts, accepts_at_failure);
+  EXPECT_EQ(printer.accepts, accepts_at_failure);
 
   const PrinterTrouble trouble = PrinterTroubleOf(0);
   EXPECT_EQ(trouble.condition, PrinterCondition::kFailed);
@@ -290,35 +246,35 @@ TEST_F(PortFailureTest, AFailedSinkGetsNothingUntilAStatusReadingRetries) {
   EXPECT_EQ(DescribePrinterTrouble(trouble), "LPT1: /dev/test: Input/output error (6 bytes kept)");
 
   EXPECT_EQ(BiosPrinterStatus(0), kFailedStatus);  // the first reading reports
-  EXPECT_EQ(accepts, accepts_at_failure);
+  EXPECT_EQ(printer.accepts, accepts_at_failure);
   EXPECT_EQ(BiosPrinterStatus(0), kReady);  // the next one retries
-  EXPECT_EQ(received, "abcdefghij");
+  EXPECT_EQ(printer.Text(), "abcdefghij");
   EXPECT_EQ(PrinterTroubleOf(0).condition, PrinterCondition::kReady);
 }
 
 TEST_F(PortFailureTest, RetryPrinterDeliversWhatWasKept) {
-  std::string received;
-  int accepts = 0;
-  BindPrinterPort(0, std::make_unique<FailingSink>(received, accepts, 3, 0));
+  TestPrinter printer;
+  printer.fail_after = 3;
+  BindPrinterPort(0, std::make_unique<TestSink>(printer));
   Print(0, "abcdef");
   EXPECT_EQ(PrinterTroubleOf(0).condition, PrinterCondition::kFailed);
   RetryPrinter(0);
-  EXPECT_EQ(received, "abcdef");
+  EXPECT_EQ(printer.Text(), "abcdef");
   EXPECT_EQ(BiosPrinterStatus(0), kReady);
 }
 
 // The crash path writes what the ports keep and nothing else: no sink is
 // finished, nothing is delivered.
 TEST_F(PortFailureTest, TheCrashPathKeepsThePortsBytesByWriteAlone) {
-  std::string received;
-  int accepts = 0;
-  BindPrinterPort(0, std::make_unique<FailingSink>(received, accepts, 2, 0));
+  TestPrinter printer;
+  printer.fail_after = 2;
+  BindPrinterPort(0, std::make_unique<TestSink>(printer));
   Print(0, "abcdef");
-  const int accepts_before = accepts;
+  const int accepts_before = printer.accepts;
   KeepPrinterBytesNow();
   EXPECT_EQ(Kept(), "cdef");
-  EXPECT_EQ(accepts, accepts_before);
-  EXPECT_EQ(received, "ab");
+  EXPECT_EQ(printer.accepts, accepts_before);
+  EXPECT_EQ(printer.Text(), "ab");
 }
 
 // A sink leaves the process as it found it: SIGPIPE as it was, and no child

@@ -11,39 +11,10 @@
 #include "platform/printer.h"
 #include "tests/support/dos_test_folder.h"
 #include "tests/support/scoped_environment.h"
+#include "tests/support/test_printer.h"
 
 namespace platform::testing {
 namespace {
-
-// A printer that takes at most limits[i] bytes at its i-th Accept call (all
-// of them once the list is used up), and records what reached it.
-struct FakePrinter {
-  std::vector<std::uint8_t> received;
-  std::deque<std::size_t> limits;
-  int idles = 0;
-  int finishes = 0;
-  std::uint8_t flags = 0;
-};
-
-class FakeSink : public PrinterSink {
- public:
-  explicit FakeSink(FakePrinter& printer) : printer_(printer) {}
-  std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
-    std::size_t take = count;
-    if (!printer_.limits.empty()) {
-      take = std::min(count, printer_.limits.front());
-      printer_.limits.pop_front();
-    }
-    printer_.received.insert(printer_.received.end(), bytes, bytes + take);
-    return take;
-  }
-  std::uint8_t StatusFlags() override { return printer_.flags; }
-  void Idle() override { ++printer_.idles; }
-  void Finish() override { ++printer_.finishes; }
-
- private:
-  FakePrinter& printer_;
-};
 
 constexpr std::uint8_t kReady = 0x90;
 constexpr std::uint8_t kBusy = 0x10;
@@ -53,7 +24,7 @@ class PortTest : public ::testing::Test {
   void SetUp() override {
     ResetMachine();
     ports::SetClock([this] { return now_ms_; });
-    BindPrinterPort(0, std::make_unique<FakeSink>(printer_));
+    BindPrinterPort(0, std::make_unique<TestSink>(printer_));
   }
   void TearDown() override {
     ports::SetClock({});
@@ -61,7 +32,7 @@ class PortTest : public ::testing::Test {
   }
 
   std::int64_t now_ms_ = 1'000'000;
-  FakePrinter printer_;
+  TestPrinter printer_;
 };
 
 const std::string kText = "\x1B@Hello, printer\r\n\x0C";
@@ -75,7 +46,7 @@ TEST_F(PortTest, BytesAreDeliveredInOrderWhateverTheSinkTakes) {
   };
   for (const auto& pattern : fault_patterns) {
     SCOPED_TRACE(pattern.size());
-    printer_ = FakePrinter{.limits = pattern};
+    printer_ = TestPrinter{.limits = pattern};
     for (const char ch : kText) {
       const std::uint8_t status = BiosPrintCharacter(0, static_cast<std::uint8_t>(ch));
       EXPECT_TRUE(status == kReady || status == kBusy) << int(status);
@@ -119,10 +90,10 @@ TEST_F(PortTest, DeviceWritesAreAllOrNothingSoARetryNeverDoubles) {
 }
 
 TEST_F(PortTest, EachDeviceNameWritesToItsOwnPort) {
-  FakePrinter second, third;
-  BindPrinterPort(1, std::make_unique<FakeSink>(second));
-  BindPrinterPort(2, std::make_unique<FakeSink>(third));
-  FakePrinter* const printers[3] = {&printer_, &second, &third};
+  TestPrinter second, third;
+  BindPrinterPort(1, std::make_unique<TestSink>(second));
+  BindPrinterPort(2, std::make_unique<TestSink>(third));
+  TestPrinter* const printers[3] = {&printer_, &second, &third};
   struct Case {
     const char* name;
     int port;
@@ -132,7 +103,7 @@ TEST_F(PortTest, EachDeviceNameWritesToItsOwnPort) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (FakePrinter* printer : printers) printer->received.clear();
+    for (TestPrinter* printer : printers) printer->received.clear();
     dos::Handle device = dos::kNoHandle;
     ASSERT_EQ(dos::Create(c.name, device), 0);
     const std::vector<std::uint8_t> bytes = {'x'};

@@ -19,6 +19,7 @@
 #include "printer/fonts/font_tables.h"
 #include "printer/printer_output.h"
 #include "settings/print_settings.h"
+#include "tests/support/test_printer.h"
 
 namespace {
 
@@ -104,26 +105,14 @@ TEST_F(CellCacheTest, CopiedCellsEqualCellsDrawnAfresh) {
   for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(Composed(lines[i]), drawn[i]);
 }
 
-// Takes everything and keeps it.
-class KeepingSink : public platform::PrinterSink {
- public:
-  explicit KeepingSink(Bytes& kept) : kept_(kept) {}
-  std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
-    kept_.insert(kept_.end(), bytes, bytes + count);
-    return count;
-  }
-
- private:
-  Bytes& kept_;
-};
-
 TEST_F(CellCacheTest, GatheredBytesReachThePortWhenALineIsDone) {
   const TestLine line = MakeLine(kHandwrittenFontBit | 2, kFastFontBit | 2, 32);
   const Bytes expected = Composed(line);
 
   platform::ResetMachine();
-  Bytes at_port;
-  platform::BindPrinterPort(0, std::make_unique<KeepingSink>(at_port));
+  TestPrinter printer;
+  Bytes& at_port = printer.received;
+  platform::BindPrinterPort(0, std::make_unique<TestSink>(printer));
   PrintSettings.PrinterPort = 0;
   for (std::size_t i = 0; i < line.font_bytes.size(); ++i)
     FontBytes.CharAttributes[i + 1] = line.font_bytes[i];

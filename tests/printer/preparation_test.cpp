@@ -13,31 +13,9 @@
 #include "settings/print_settings.h"
 #include "settings/run_flags.h"
 #include "tests/support/printer_output_fixture.h"
+#include "tests/support/test_printer.h"
 
 namespace {
-
-// A printer that runs out of paper for one status reading: the reading with
-// the given number (1 = the first), or never for 0. Keeps what it takes.
-class PaperOutSink : public platform::PrinterSink {
- public:
-  PaperOutSink(std::vector<std::uint8_t>& taken, int paper_out_reading)
-      : taken_(taken), paper_out_reading_(paper_out_reading) {}
-  std::size_t Accept(const std::uint8_t* bytes, std::size_t count) override {
-    taken_.insert(taken_.end(), bytes, bytes + count);
-    return count;
-  }
-  std::uint8_t StatusFlags() override {
-    ++readings_;
-    return readings_ == paper_out_reading_ ? 0x20 : 0;
-  }
-  // The status is read once for the wait and once before every device write.
-  int readings() const { return readings_; }
-
- private:
-  std::vector<std::uint8_t>& taken_;
-  int paper_out_reading_;
-  int readings_ = 0;
-};
 
 class PreparationTest : public PrinterOutputTest {
  protected:
@@ -68,22 +46,23 @@ class PreparationTest : public PrinterOutputTest {
 
   int Prepare(const std::string& keys, int paper_out_reading) {
     StartMachine(keys);
-    auto sink = std::make_unique<PaperOutSink>(taken, paper_out_reading);
-    printer = sink.get();
-    platform::BindPrinterPort(0, std::move(sink));
+    printer.paper_out_reading = paper_out_reading;
+    printer.readings =
+        0;  // the status is read once for the wait and once before every device write
+    platform::BindPrinterPort(0, std::make_unique<TestSink>(printer));
     LastTextMode = 7;
     return platform::scripted::Run([] { PreparePrinter(); });
   }
 
-  std::vector<std::uint8_t> taken;
-  const PaperOutSink* printer = nullptr;
+  TestPrinter printer;
+  std::vector<std::uint8_t>& taken = printer.received;
 };
 
 TEST_F(PreparationTest, EpsonGetsResetDownloadAndSelect) {
   ASSERT_EQ(Prepare("", 0), 0);
   ASSERT_EQ(taken.size(), 2709u);
   // Every piece and every byte its own write: the wait, then 2,691 writes.
-  EXPECT_EQ(printer->readings(), 1 + 2691);
+  EXPECT_EQ(printer.readings, 1 + 2691);
   const Bytes reset = {
       ESC, '@',                 // initialise
       ESC, '8',                 // ignore the paper-out sensor
@@ -157,7 +136,7 @@ TEST_F(PreparationTest, RetryGoesOnWhereTheDownloadStopped) {
 
 TEST_F(PreparationTest, ManyPreparationsDoNotUseUpFileHandles) {
   StartMachine("");
-  platform::BindPrinterPort(0, std::make_unique<PaperOutSink>(taken, 0));
+  platform::BindPrinterPort(0, std::make_unique<TestSink>(printer));
   const int result = platform::scripted::Run([] {
     for (int i = 0; i < 100; ++i) PreparePrinter();
   });
