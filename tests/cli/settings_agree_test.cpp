@@ -169,12 +169,18 @@ TEST(SettingsAgreeTest, NamesAreTakenInAnyCaseAndOtherTextIsNoNumber) {
 }
 
 // A setting declared with an option but given no place in the request
-// would be taken and then do nothing.
+// would be taken and then do nothing; one with a place but missing from the
+// front ends' list would be taken without --help or the PPD naming it.
 TEST(SettingsAgreeTest, EverySettingOfAFrontEndHasItsPlaceInTheRequest) {
   for (const setting::Setting* s : setting::kPrintSettings) {
     bool placed = false;
     for (const cli::RequestSetting& entry : cli::RequestSettings()) placed |= &entry.setting == s;
     EXPECT_TRUE(placed) << s->name;
+  }
+  for (const cli::RequestSetting& entry : cli::RequestSettings()) {
+    bool listed = false;
+    for (const setting::Setting* s : setting::kPrintSettings) listed |= &entry.setting == s;
+    EXPECT_TRUE(listed) << entry.setting.name;
   }
 }
 
