@@ -345,6 +345,14 @@ TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAnInput) {
                                         ", which printing into it would destroy\n");
   std::ifstream kept(text_named_pdf, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Lines(3));
+
+  // Regression: a PDF that could not take its name was reported, and the
+  // run ended with status 0 all the same.
+  fs::create_directories(home_ / "folder.pdf");
+  const CommandResult lost = Print({"--preview", (home_ / "folder.pdf").string(), file.string()});
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_NE(lost.standard_error.find("folder.pdf: Is a directory"), std::string::npos)
+      << lost.standard_error;
 }
 
 // Lines too wide for the 8-inch line are counted, each once, by their line in
