@@ -22,7 +22,8 @@ namespace {
 // The composer hands over a line's pieces one by one; they are written in
 // pieces of this size, and the rest when the port is idle or finished.
 constexpr std::size_t kBufferBytes = 128 * 1024;
-// Once poll says a pipe can be written, a write this small does not block.
+// A pipe's page: once poll says a pipe can be written, a write this small
+// does not block.
 constexpr std::size_t kPipeBytes = 4096;
 
 bool cut_short = false;
@@ -150,6 +151,8 @@ class OutputSink : public platform::PrinterSink {
     struct stat info {};
     const bool known = fd_ >= 0 && ::fstat(fd_, &info) == 0;
     is_pipe_ = known && S_ISFIFO(info.st_mode);
+    const int capacity = is_pipe_ ? ::fcntl(fd_, F_GETPIPE_SZ) : -1;
+    pipe_capacity_ = capacity > 0 ? static_cast<std::size_t>(capacity) : kPipeBytes;
     is_regular_ = known && S_ISREG(info.st_mode);
   }
 
@@ -179,7 +182,17 @@ class OutputSink : public platform::PrinterSink {
     if (::poll(&entry, 1, 0) == 1 && (entry.revents & POLLERR) != 0) ReaderGone();
   }
 
-  // Waits until a write of kPipeBytes cannot block; false when a
+  // How much a write to the pipe may hold without blocking once poll has
+  // said it can be written: its free bytes, less the two pages (the one being
+  // read, the one being filled) that may hold fewer bytes than they take;
+  // at least one page, which poll's answer guarantees.
+  std::size_t PipeRoom() const {
+    const std::uint64_t unread = UnreadInPipe(fd_);
+    const std::uint64_t free = pipe_capacity_ > unread ? pipe_capacity_ - unread : 0;
+    return free > 3 * kPipeBytes ? static_cast<std::size_t>(free - 2 * kPipeBytes) : kPipeBytes;
+  }
+
+  // Waits until a write of kPipeBytes to a pipe cannot block; false when a
   // termination signal ended the wait (the sink has failed then).
   bool WaitWritable() {
     for (;;) {
@@ -193,25 +206,27 @@ class OutputSink : public platform::PrinterSink {
     }
   }
 
-  // One write, with every signal held until begin_ has moved past what it
-  // wrote, so that the crash path never sees written bytes as waiting.
-  ssize_t WriteHeld(std::size_t count, int& error_number) {
+  // One write. Held (a write that cannot block: to a regular file, or a
+  // piece a pipe has room for), every signal waits until begin_ has moved
+  // past what it wrote, so that the crash path never sees written bytes as
+  // waiting; otherwise (a device) a signal may interrupt it.
+  ssize_t Write(std::size_t count, bool held, int& error_number) {
     sigset_t all;
     sigset_t before;
     sigfillset(&all);
-    ::pthread_sigmask(SIG_BLOCK, &all, &before);
+    if (held) ::pthread_sigmask(SIG_BLOCK, &all, &before);
     const ssize_t put = ::write(fd_, buffer_.get() + begin_, count);
     error_number = errno;
     if (put > 0) begin_ += static_cast<std::size_t>(put);
-    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (held) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return put;
   }
 
-  // Writes the buffer; false when it could not be (the sink has failed).
-  // Anything but a regular file is waited for outside the writes, which are
-  // then small enough never to block, so that a termination signal ends the
-  // wait: after one, a wait for the reader ends (the bytes stay for the port
-  // to keep), and after a second nothing more is written.
+  // Writes the buffer; false when it could not be (the sink has failed). A
+  // pipe is waited for outside the writes, which are then small enough never
+  // to block, so that a termination signal ends the wait: after one, a wait
+  // for the reader ends (the bytes stay for the port to keep), and after a
+  // second nothing more is written.
   bool Flush() {
     while (begin_ < end_ && fd_ >= 0) {
       if (platform::console::StopWaitingForPrinter()) {
@@ -219,12 +234,16 @@ class OutputSink : public platform::PrinterSink {
         break;
       }
       std::size_t count = end_ - begin_;
-      if (!is_regular_) {
+      if (is_pipe_) {
         if (!WaitWritable()) break;
-        count = std::min(count, kPipeBytes);
+        count = std::min(count, PipeRoom());
       }
       int error_number = 0;
-      const ssize_t put = WriteHeld(count, error_number);
+      const ssize_t put = Write(count, is_pipe_ || is_regular_, error_number);
+      if (put < 0 && error_number == EINTR && platform::console::PendingSignal() != 0) {
+        Fail(platform::PrinterFault::kWriteFailed, EINTR);
+        break;
+      }
       if (put < 0 && error_number == EINTR) continue;
       if (put < 0 && error_number == EPIPE) {
         lost_ += end_ - begin_;
@@ -250,6 +269,7 @@ class OutputSink : public platform::PrinterSink {
   std::string name_;
   std::string path_;  // the file of -o, opened at the first byte; "" for fd_
   bool is_pipe_ = false;
+  std::size_t pipe_capacity_ = kPipeBytes;
   bool is_regular_ = false;
   std::unique_ptr<std::uint8_t[]> buffer_;
   // Bytes begin_..end_ of the buffer wait to be written; the crash path

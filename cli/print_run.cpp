@@ -529,7 +529,7 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
       else
         std::fprintf(stderr, "%s\n", line.c_str());
     }
-    undelivered |= outcome.undelivered > 0;
+    undelivered |= outcome.undelivered > 0 || outcome.output_lost;
   }
   // Every text read in another encoding is named with the encoding it was
   // read in, whether or not characters were lost to "?".

@@ -49,6 +49,9 @@ class PrinterSink {
   // Lines for standard error after the program ends, separated by '\n'
   // ("" for none).
   virtual std::string Summary() { return ""; }
+  // The sink took bytes but could not make all that they print (the virtual
+  // printer's sheet image or PDF not written); its Summary says why.
+  virtual bool OutputLost() { return false; }
 
   // The bytes the sink took but has not delivered, for the crash path: at
   // most two pieces, in order, in memory the sink owns. Async-signal-safe: it
@@ -81,6 +84,7 @@ struct PortOutcome {
   std::string port;                    // "LPT1"
   std::vector<std::string> delivered;  // the sink's own account, a line each (maybe none)
   std::uint64_t undelivered = 0;       // bytes the printer never took
+  bool output_lost = false;            // the sink could not make all it printed
   bool kept = false;                   // ...written to kept_path
   std::string kept_path;
 };

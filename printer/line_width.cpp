@@ -37,11 +37,11 @@ std::string ExpandTabs(std::string_view text, std::vector<std::size_t>& sources)
   return expanded;
 }
 
-// Where a line that runs over at text[over] is broken: after the last blank
-// up to there, else before text[over]; at least one byte.
+// Where a line that runs over at text[over] is broken: after the last blank or
+// tab up to there, else before text[over]; at least one byte.
 std::size_t BreakBefore(std::string_view text, std::size_t over) {
   if (over >= text.size()) return text.size();
-  const std::size_t blank = text.substr(0, over + 1).find_last_of(' ');
+  const std::size_t blank = text.substr(0, over + 1).find_last_of(" \t");
   if (blank != std::string_view::npos && blank > 0) return blank + 1;
   return std::max<std::size_t>(over, 1);
 }

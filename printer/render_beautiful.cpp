@@ -51,10 +51,12 @@ GlyphColumn TableColumn(std::uint8_t code, int column, std::uint8_t font_mask, b
 
 }  // namespace
 
-void RenderBeautiful(std::uint8_t code, int pass) {
+void RenderBeautiful(const CellLayout& layout) {
+  const std::uint8_t code = layout.code;
+  const int pass = layout.pass;
   ComposerState& st = Composer;
-  const int width = st.CurrentCellWidth;
-  const BeautifulCell* cell = st.DensityCommand == 'Z' ? FindCell(width) : nullptr;
+  const int width = layout.width;
+  const BeautifulCell* cell = layout.density == 'Z' ? FindCell(width) : nullptr;
   if (cell == nullptr) {
     SendBlankCell(width);
     return;
@@ -63,19 +65,20 @@ void RenderBeautiful(std::uint8_t code, int pass) {
   const bool narrow = width == 14;
   const bool folded = width == 20;
   // Without a 24-row font only rows 16 and 17 (box strokes) go below pin 8.
-  const std::uint8_t third_mask = BesideTallFont(st.FontMask) ? 0xFF : 0xC0;
+  const std::uint8_t third_mask = BesideTallFont(layout.font_mask) ? 0xFF : 0xC0;
   ColumnHistory history;
   std::uint8_t last_sent = 0;
   for (int i = 1; i <= 24; ++i) {
-    st.WorkColumn = TableColumn(code, i, st.FontMask, true);
+    st.WorkColumn = TableColumn(code, i, layout.font_mask, true);
     history.Push(i, st.WorkColumn);
     if (i < cell->first_column || i > cell->last_column) continue;
     GlyphColumn& work = st.WorkColumn;
     if (folded && i == 3) work |= history.At(1) | history.At(2);
     if (folded && i == 22) {
-      work |= TableColumn(code, 23, st.FontMask, false) | TableColumn(code, 24, st.FontMask, false);
+      work |= TableColumn(code, 23, layout.font_mask, false) |
+              TableColumn(code, 24, layout.font_mask, false);
     }
-    if (st.CurrentDouble && i > 2) {
+    if (layout.double_strike && i > 2) {
       work |= history.At(i - 2) | history.At(i - 1);
       if (narrow && i > 4) work |= history.At(i - 4) | history.At(i - 3);
     }
@@ -84,12 +87,12 @@ void RenderBeautiful(std::uint8_t code, int pass) {
   }
   // Gap columns: box strokes run on; a double-struck glyph repeats its
   // columns 20 to 22, then one blank column.
-  const std::uint8_t gap_third_mask = BesideTallFont(st.FontMask) ? 0xFF : 0x0C;
+  const std::uint8_t gap_third_mask = BesideTallFont(layout.font_mask) ? 0xFF : 0x0C;
   for (int g = 1; g <= cell->gap_columns; ++g) {
     std::uint8_t b = 0;
     if (IsBoxDrawing(code)) {
       b = last_sent;
-    } else if (st.CurrentDouble && g <= 3) {
+    } else if (layout.double_strike && g <= 3) {
       b = PassByte(history.At(19 + g), pass, gap_third_mask);
     }
     EmitColumn(b);

@@ -3,18 +3,21 @@
 #include "printer/renderers.h"
 
 void RenderCharacter(FontByte font_byte, std::uint8_t code, int pass) {
+  const ComposerState& st = Composer;
+  const CellLayout layout = {
+      code, pass, st.CurrentCellWidth, st.CurrentDouble, st.FontMask, st.DensityCommand};
   switch (font_byte & kFontBits) {
     case kHandwrittenFontBit:
-      RenderHandwritten(code, pass);
+      RenderHandwritten(layout);
       break;
     case kTypewriterFontBit:
-      RenderTypewriter(code, pass);
+      RenderTypewriter(layout);
       break;
     case kBeautifulFontBit:
-      RenderBeautiful(code, pass);
+      RenderBeautiful(layout);
       break;
     case kFastFontBit:
-      RenderFast(code, pass);
+      RenderFast(layout);
       break;
     default:
       SendBlankCell(Composer.CurrentCellWidth);

@@ -40,11 +40,13 @@ bool SentOnce(int column, int pass) {
 
 }  // namespace
 
-void RenderFast(std::uint8_t code, int pass) {
+void RenderFast(const CellLayout& layout) {
+  const std::uint8_t code = layout.code;
+  const int pass = layout.pass;
   ComposerState& st = Composer;
-  const int width = st.CurrentCellWidth;
-  const FastCell* cell = FindCell(st.DensityCommand, width);
-  if (cell == nullptr || (!st.CurrentDouble && (pass == 2 || pass == 4))) {
+  const int width = layout.width;
+  const FastCell* cell = FindCell(layout.density, width);
+  if (cell == nullptr || (!layout.double_strike && (pass == 2 || pass == 4))) {
     SendBlankCell(width);
     return;
   }
@@ -58,8 +60,9 @@ void RenderFast(std::uint8_t code, int pass) {
     previous = raw;
     // Baseline: row 6 onto the beautiful font's row 14 (one pin down), or
     // within 1/216 inch of the 24-row fonts' row 19 (three pins down).
-    if ((st.FontMask & kMaskFast) != 0 && (st.FontMask & (kMaskBeautiful | kMaskTallFont)) != 0) {
-      const int shift = (st.FontMask & kMaskTallFont) != 0 ? 3 : 1;
+    if ((layout.font_mask & kMaskFast) != 0 &&
+        (layout.font_mask & (kMaskBeautiful | kMaskTallFont)) != 0) {
+      const int shift = (layout.font_mask & kMaskTallFont) != 0 ? 3 : 1;
       st.WorkColumn = {b, 0, 0};
       ShiftColumn(code, st.WorkColumn, 1, shift);
       if (pass <= 2) {

@@ -36,18 +36,20 @@ const HandwrittenCell* FindCell(std::uint8_t density, int width) {
 
 }  // namespace
 
-void RenderHandwritten(std::uint8_t code, int pass) {
+void RenderHandwritten(const CellLayout& layout) {
+  const std::uint8_t code = layout.code;
+  const int pass = layout.pass;
   ComposerState& st = Composer;
-  const int width = st.CurrentCellWidth;
-  const HandwrittenCell* cell = FindCell(st.DensityCommand, width);
+  const int width = layout.width;
+  const HandwrittenCell* cell = FindCell(layout.density, width);
   if (cell == nullptr) {
     SendBlankCell(width);
     return;
   }
   st.ScaleMode = cell->scale_mode;
   const bool bold =
-      cell->table == Table::kBold || (cell->table == Table::kBoldIfDouble && st.CurrentDouble);
-  const int double_back = st.CurrentDouble ? cell->double_back : 0;
+      cell->table == Table::kBold || (cell->table == Table::kBoldIfDouble && layout.double_strike);
+  const int double_back = layout.double_strike ? cell->double_back : 0;
   GlyphColumn carried{};
   std::uint8_t raw_one_back = 0;
   std::uint8_t raw_two_back = 0;
@@ -75,7 +77,7 @@ void RenderHandwritten(std::uint8_t code, int pass) {
     std::uint8_t b = 0;
     if (IsBoxDrawing(code)) {
       b = last_sent;
-    } else if (st.CurrentDouble && g == 1) {
+    } else if (layout.double_strike && g == 1) {
       b = PassByte(HandwrittenColumn(bold, code, 24), pass);
     }
     EmitColumn(b);

@@ -32,20 +32,22 @@ const TypewriterCell* FindCell(std::uint8_t density, int width) {
 
 }  // namespace
 
-void RenderTypewriter(std::uint8_t code, int pass) {
+void RenderTypewriter(const CellLayout& layout) {
+  const std::uint8_t code = layout.code;
+  const int pass = layout.pass;
   ComposerState& st = Composer;
-  const int width = st.CurrentCellWidth;
-  const TypewriterCell* cell = FindCell(st.DensityCommand, width);
+  const int width = layout.width;
+  const TypewriterCell* cell = FindCell(layout.density, width);
   if (cell == nullptr) {
     SendBlankCell(width);
     return;
   }
   st.ScaleMode = cell->scale_mode;
-  const bool size17 = st.DensityCommand == 'Z' && width == 14;
+  const bool size17 = layout.density == 'Z' && width == 14;
   std::uint8_t last_sent = 0;
   for (int i = 1; i <= 9; ++i) {
     st.WorkColumn = TypewriterColumn(code, i);
-    if (st.CurrentDouble) {
+    if (layout.double_strike) {
       if (i > 1) st.WorkColumn |= TypewriterColumn(code, i - 1);
       if (size17 && i > 2) st.WorkColumn |= TypewriterColumn(code, i - 2);
     }
@@ -58,7 +60,7 @@ void RenderTypewriter(std::uint8_t code, int pass) {
     std::uint8_t b = 0;
     if (IsBoxDrawing(code)) {
       b = last_sent;
-    } else if (st.CurrentDouble) {
+    } else if (layout.double_strike) {
       if (size17 && g <= 2) {
         b = PassByte(TypewriterColumn(code, 7 + g), pass);
       } else if (!size17 && g == 1) {

@@ -5,7 +5,9 @@ usage: scripts/architecture_graph.py BUILD_DIR [--update FILE | --check FILE]
 
 Reads the targets CMake wrote when it configured BUILD_DIR
 (layering/targets.txt, by cmake/layering.cmake), keeps the project's
-libraries (no imported targets, no programs, no system libraries), checks
+libraries (no imported targets, no programs, no system libraries, and none
+of the benchmarks', tests' or fuzz targets' own, which the build options
+leave out or in), checks
 that their links have no cycle, and prints them from the top of the chain
 down, each with the libraries it links directly that it does not already
 reach through another (the transitive reduction). With --update the text
@@ -21,21 +23,30 @@ import os
 import sys
 
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "OBJECT_LIBRARY"}
+# Folders whose libraries only some builds have.
+OPTIONAL_FOLDERS = {"bench", "tests", "fuzz"}
 BEGIN = "<!-- library graph -->"
 END = "<!-- end of library graph -->"
+OPTIONAL_FOLDERS = {"bench"}
 
 
 def read_graph(build_dir):
     path = os.path.join(build_dir, "layering", "targets.txt")
-    kinds, links = {}, {}
+    kinds, folders, links = {}, {}, {}
     with open(path, encoding="utf-8") as stream:
         for line in stream:
             fields = (line.rstrip("\n").split("\t") + [""] * 5)[:5]
-            if not fields[0]:
+            if not fields[0] or fields[2].split("/")[0] in OPTIONAL_FOLDERS:
                 continue
             kinds[fields[0]] = fields[1]
+            folders[fields[0]] = fields[2]
             links[fields[0]] = [d for d in fields[3].split(";") if d]
-    libraries = {n for n, kind in kinds.items() if kind in LIBRARY_TYPES}
+    # The benchmarks' helper libraries are built only with the benchmarks and
+    # are no part of the program: the graph leaves them out, so that it is the
+    # same whichever optional parts a build has.
+    libraries = {
+        n for n, kind in kinds.items() if kind in LIBRARY_TYPES and folders[n] not in OPTIONAL_FOLDERS
+    }
     return {n: sorted(d for d in links[n] if d in libraries) for n in libraries}
 
 

@@ -9,5 +9,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVERSTAK_SANITIZE=ON \
 cmake --build build-sanitize -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0
 cd build-sanitize
 ctest --output-on-failure -j"$(nproc)"

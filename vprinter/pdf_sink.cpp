@@ -66,6 +66,8 @@ class VirtualPdfSink : public platform::PrinterSink {
     pdf_.reset();
   }
 
+  bool OutputLost() override { return !problem_.empty(); }
+
   std::string Summary() override {
     if (printer_.stats().bytes == 0 && problem_.empty()) return "";
     std::string text = port_name_ + ": " + std::to_string(written_) +

@@ -105,6 +105,8 @@ class VirtualPrinterSink : public platform::PrinterSink {
 
   void Finish() override { EndJob(); }
 
+  bool OutputLost() override { return !problem_.empty(); }
+
   std::string Summary() override {
     if (printer_.stats().bytes == 0 && problem_.empty()) return "";
     std::string text = port_name_ + ": " + std::to_string(sheets_written_) +

@@ -21,6 +21,7 @@
 #include "platform/console/front_end.h"
 #include "platform/console/terminal_colours.h"
 #include "platform/console/terminal_keys.h"
+#include "platform/console/terminal_lookup.h"
 #include "platform/cp866.h"
 #include "platform/host/signals.h"
 #include "platform/printer_ports.h"
@@ -153,30 +154,30 @@ bool TerminalFrontEnd::Start(Adapter adapter, std::string& error) {
     error = "cannot read the terminal's settings";
     return false;
   }
+  // The terminal is looked up before a screen is made for it: an unknown one
+  // is refused without the screen that ncurses would half build (and keep),
+  // and one without cursor addressing (TERM=dumb) would get a screen nobody
+  // can use, so it is refused as an unknown one is.
+  const char* term = std::getenv("TERM");
+  const std::string term_named = std::string("(TERM=") + (term ? term : "") + ")";
+  const TerminalLookup lookup = LookUpTerminal();
+  if (lookup == TerminalLookup::kUnknown) {
+    error = "cannot set up the terminal " + term_named;
+    return false;
+  }
+  if (lookup == TerminalLookup::kNoCursorMoves) {
+    error = "the terminal cannot move its cursor " + term_named + ": the screen needs one that can";
+    return false;
+  }
   // Our handlers go in first, so that ncurses leaves these signals to us.
   InstallSignalHandlers(RestoreTerminalNow);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
     RemoveSignalHandlers();
-    const char* term = std::getenv("TERM");
-    error = std::string("cannot set up the terminal (TERM=") + (term ? term : "") + ")";
+    error = "cannot set up the terminal " + term_named;
     return false;
   }
   set_term(screen_);
-  // A terminal without cursor addressing (TERM=dumb) would get a screen
-  // nobody can use: it is refused as an unknown one is.
-  const char* cursor_address = tigetstr(const_cast<char*>("cup"));
-  if (cursor_address == nullptr || cursor_address == reinterpret_cast<const char*>(-1)) {
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_termios);
-    RemoveSignalHandlers();
-    const char* term = std::getenv("TERM");
-    error = std::string("the terminal cannot move its cursor (TERM=") + (term ? term : "") +
-            "): the screen needs one that can";
-    return false;
-  }
   restore_length = 0;
   AppendCapability("sgr0");
   AppendCapability("cnorm");

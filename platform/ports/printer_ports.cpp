@@ -336,6 +336,7 @@ void FinishPrinterPorts() {
     ports::NoteFailure(port);  // the last job may fail as it ends
     PortOutcome& outcome = outcomes.emplace_back();
     outcome.port = "LPT" + std::to_string(printer + 1);
+    outcome.output_lost = port.sink->OutputLost();
     const std::string summary = port.sink->Summary();
     std::size_t start = 0;
     while (start < summary.size()) {

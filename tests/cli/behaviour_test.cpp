@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,14 @@ TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAnInput) {
                                         ", which printing into it would destroy\n");
   std::ifstream kept(text_named_pdf, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Lines(3));
+
+  // Regression: a PDF that could not take its name was reported, and the
+  // run ended with status 0 all the same.
+  fs::create_directories(home_ / "folder.pdf");
+  const CommandResult lost = Print({"--preview", (home_ / "folder.pdf").string(), file.string()});
+  EXPECT_EQ(lost.status, 1);
+  EXPECT_NE(lost.standard_error.find("folder.pdf: Is a directory"), std::string::npos)
+      << lost.standard_error;
 }
 
 // Lines too wide for the 8-inch line are counted, each once, by their line in
@@ -512,6 +521,30 @@ TEST_F(BehaviourTest, WrapPrintsALongLineWhole) {
   }
 }
 
+// A tab is a blank too: a line of words between tabs is broken after the
+// last tab that fits, never inside a word.
+TEST_F(BehaviourTest, WrapBreaksAfterATab) {
+  std::vector<std::string> words;
+  std::string line;
+  for (int i = 0; i < 40; ++i) {
+    words.push_back("word" + std::to_string(10 + i));
+    line += (i == 0 ? "" : "\t") + words.back();
+  }
+  const CommandResult printed = Print(
+      {"--printer", "epson", "--wrap", "--margin", "10", Write("tabs.txt", line + "\n").string()});
+  ASSERT_EQ(printed.status, 0) << printed.standard_error;
+  std::vector<std::string> words_printed;
+  for (const std::string& each : TextPathLines(printed.standard_output)) {
+    EXPECT_LE(each.size(), 79u) << each;
+    if (each.find_first_not_of(' ') != std::string::npos) {  // not the last blank line
+      EXPECT_NE(each.substr(0, 11), std::string(11, ' ')) << "a continuation opens with a tab";
+    }
+    std::istringstream in(each);
+    for (std::string word; in >> word;) words_printed.push_back(word);
+  }
+  EXPECT_EQ(words_printed, words);
+}
+
 // A text in another encoding prints as its code page 866 form does, from a
 // file and from a pipe alike: UTF-8 recognised, the others as --encoding says.
 TEST_F(BehaviourTest, TextsInOtherEncodingsPrintAsTheirCodePage866Form) {
@@ -610,10 +643,11 @@ TEST_F(BehaviourTest, SavedSettingsAreReadAndOptionsOverrideThem) {
 TEST_F(BehaviourTest, HelpDescribesEveryOption) {
   const CommandResult result = RunCommand({VERSTAK_PRINT, "--help"}, {});
   EXPECT_EQ(result.status, 0);
-  for (const char* option : {"--font", "--size", "--double", "--single", "--interval", "--lines",
-                             "--margin", "--numbers", "--no-numbers", "--printer", "--control-char",
-                             "--wrap", "--no-wrap", "--binary", "--no-binary", "--encoding",
-                             "--sheets", "-o FILE", "--port", "--preview", "--version"})
+  for (const char* option :
+       {"--font",    "--size",    "--double",     "--single",   "--interval",     "--lines",
+        "--margin",  "--numbers", "--no-numbers", "--printer",  "--control-char", "--wrap",
+        "--no-wrap", "--binary",  "--no-binary",  "--encoding", "--sheets",       "-o FILE",
+        "--port",    "--preview", "--version"})
     EXPECT_NE(result.standard_output.find(option), std::string::npos) << option;
 }
 

@@ -161,6 +161,16 @@ TEST(SettingsAgreeTest, NamesAreTakenInAnyCaseAndOtherTextIsNoNumber) {
     EXPECT_EQ(cli::ParsePrintOptions(arguments, bad, error), cli::ParseResult::kError);
     EXPECT_EQ(error, message);
   }
+  // The numbering turned off again, on both front ends.
+  cli::PrintRequest off;
+  ASSERT_EQ(cli::ParsePrintOptions({"--numbers", "5", "--no-numbers"}, off, error),
+            cli::ParseResult::kPrint);
+  EXPECT_TRUE(off.settings.no_numbers);
+  EXPECT_FALSE(off.settings.first_number.has_value());
+  cli::PrintRequest filter_off;
+  ASSERT_TRUE(cli::RequestFromJobOptions("VerstakNumbers=None", {}, filter_off, error)) << error;
+  EXPECT_TRUE(filter_off.settings.no_numbers);
+
   EXPECT_TRUE(cli::RequestFromJobOptions("VerstakFont=Handwritten VerstakStrike=Double", {},
                                          request, error))
       << error;
@@ -169,12 +179,18 @@ TEST(SettingsAgreeTest, NamesAreTakenInAnyCaseAndOtherTextIsNoNumber) {
 }
 
 // A setting declared with an option but given no place in the request
-// would be taken and then do nothing.
+// would be taken and then do nothing; one with a place but missing from the
+// front ends' list would be taken without --help or the PPD naming it.
 TEST(SettingsAgreeTest, EverySettingOfAFrontEndHasItsPlaceInTheRequest) {
   for (const setting::Setting* s : setting::kPrintSettings) {
     bool placed = false;
     for (const cli::RequestSetting& entry : cli::RequestSettings()) placed |= &entry.setting == s;
     EXPECT_TRUE(placed) << s->name;
+  }
+  for (const cli::RequestSetting& entry : cli::RequestSettings()) {
+    bool listed = false;
+    for (const setting::Setting* s : setting::kPrintSettings) listed |= &entry.setting == s;
+    EXPECT_TRUE(listed) << entry.setting.name;
   }
 }
 

@@ -11,6 +11,8 @@ set -euo pipefail
 # Job control: the jobs get the signals' default actions, as a command of a
 # terminal does (a shell without it has them ignore SIGINT and SIGQUIT).
 set -m
+# The crashes asked for here leave no core files behind.
+ulimit -c 0
 verstak_print=$1
 
 work=$(mktemp -d)
