@@ -37,10 +37,11 @@ std::uint64_t UnreadInPipe(int fd) {
 
 class OutputSink : public platform::PrinterSink {
  public:
-  OutputSink(int fd, std::string name, std::string path)
+  OutputSink(int fd, std::string name, std::string path, std::string reason_prefix)
       : fd_(fd),
         name_(std::move(name)),
         path_(std::move(path)),
+        reason_prefix_(std::move(reason_prefix)),
         buffer_(std::make_unique<std::uint8_t[]>(kBufferBytes)) {
     LearnKind();
   }
@@ -110,13 +111,17 @@ class OutputSink : public platform::PrinterSink {
       return name_ + " was closed by its reader: " + std::to_string(lost_) +
              " bytes of printer output did not reach it";
     }
+    // A write stopped by a termination signal is no fault of the output:
+    // the stop itself is said already.
+    const bool stopped = failed_ && error_number_ == EINTR;
     if (end_ > begin_) {
-      return name_ + ": " + std::strerror(error_number_) + "; the last " +
-             std::to_string(end_ - begin_) + " bytes of printer output were not written";
+      return name_ + ": " + (stopped ? "" : std::string(std::strerror(error_number_)) + "; ") +
+             "the last " + std::to_string(end_ - begin_) +
+             " bytes of printer output were not written";
     }
     // The bytes went back to the port, which keeps them: the reason is said
     // here, as the port's own line says what it kept.
-    if (failed_) return name_ + ": " + std::strerror(error_number_);
+    if (failed_ && !stopped) return reason_prefix_ + name_ + ": " + std::strerror(error_number_);
     return "";
   }
 
@@ -267,7 +272,8 @@ class OutputSink : public platform::PrinterSink {
 
   int fd_;
   std::string name_;
-  std::string path_;  // the file of -o, opened at the first byte; "" for fd_
+  std::string path_;           // the file of -o, opened at the first byte; "" for fd_
+  std::string reason_prefix_;  // in front of the line that says why a write failed
   bool is_pipe_ = false;
   std::size_t pipe_capacity_ = kPipeBytes;
   bool is_regular_ = false;
@@ -286,12 +292,14 @@ class OutputSink : public platform::PrinterSink {
 
 }  // namespace
 
-std::unique_ptr<platform::PrinterSink> MakeOutputSink(int fd, const std::string& name) {
-  return std::make_unique<OutputSink>(fd, name, "");
+std::unique_ptr<platform::PrinterSink> MakeOutputSink(int fd, const std::string& name,
+                                                      const std::string& reason_prefix) {
+  return std::make_unique<OutputSink>(fd, name, "", reason_prefix);
 }
 
-std::unique_ptr<platform::PrinterSink> MakeOutputFileSink(const std::string& path) {
-  return std::make_unique<OutputSink>(-1, path, path);
+std::unique_ptr<platform::PrinterSink> MakeOutputFileSink(const std::string& path,
+                                                          const std::string& reason_prefix) {
+  return std::make_unique<OutputSink>(-1, path, path, reason_prefix);
 }
 
 bool OutputWasCutShort() {

@@ -16,11 +16,16 @@ namespace cli {
 // pipe) takes nothing more, and the summary tells how much did not reach it,
 // counting what it left unread in the pipe. Every byte is written at most
 // once, however the run ends.
-// `name` names the output in the lines for standard error.
-std::unique_ptr<platform::PrinterSink> MakeOutputSink(int fd, const std::string& name);
+// `name` names the output in the lines for standard error; `reason_prefix`
+// goes in front of the summary line that says why a write failed (the
+// program's name, as its other lines have). A write stopped by a termination
+// signal is no failure of the output, and the summary says nothing of it.
+std::unique_ptr<platform::PrinterSink> MakeOutputSink(int fd, const std::string& name,
+                                                      const std::string& reason_prefix = "");
 // The same over the file at `path`, created (or emptied) only when the first
 // byte comes, so that a run that prints nothing leaves it as it was.
-std::unique_ptr<platform::PrinterSink> MakeOutputFileSink(const std::string& path);
+std::unique_ptr<platform::PrinterSink> MakeOutputFileSink(const std::string& path,
+                                                          const std::string& reason_prefix = "");
 // True when some sink of MakeOutputSink lost bytes to a closed reader.
 bool OutputWasCutShort();
 

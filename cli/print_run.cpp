@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <utility>
@@ -415,6 +416,27 @@ bool CouldWrite(const std::string& path, std::string& problem) {
   return true;
 }
 
+// Makes the folder at `path` (and those above it) unless it is there, and
+// checks that files can be made in it.
+bool MakeFolder(const std::string& path, std::string& problem) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    problem = "the folder cannot be made: " + std::string(std::strerror(errno));
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    problem = "is not a folder";
+    return false;
+  }
+  if (::access(path.c_str(), W_OK | X_OK) != 0) {
+    problem = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 // The output is one of the inputs (the same file, by device and inode):
 // printing would destroy what it reads. The input's name, "" when none is.
 std::string InputThatIsOutput(const PrintRequest& request) {
@@ -437,6 +459,12 @@ std::string InputThatIsOutput(const PrintRequest& request) {
   return "";
 }
 
+// In front of the output's line saying why a write failed: the program's name,
+// as the lines around it have; the print service puts its own prefix there.
+std::string ReasonPrefix(const Run& run) {
+  return run.print_service ? "" : run.program + ": ";
+}
+
 // The sink of -o, standard output or --preview; null with a message when it
 // cannot be made.
 std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
@@ -449,7 +477,7 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
                  "-o FILE, --port or --preview");
         return nullptr;
       }
-      return MakeOutputSink(STDOUT_FILENO, "standard output");
+      return MakeOutputSink(STDOUT_FILENO, "standard output", ReasonPrefix(run));
     case Output::kFile: {
       // Only a look now: the file is created, or emptied, at the first byte
       // printed, so that a run that prints nothing leaves it as it was.
@@ -458,11 +486,18 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
         Complain(run, request.path + ": " + problem);
         return nullptr;
       }
-      return MakeOutputFileSink(request.path);
+      return MakeOutputFileSink(request.path, ReasonPrefix(run));
     }
     case Output::kPreview: {
       const int port = 0;  // rebound to the settings' port in PrintAll
       if (IsPdfPath(request.path)) return vprinter::MakeVirtualPdfSink(request.path, port);
+      // A folder that cannot be made, or a file in its place, would leave the
+      // printer not ready for ever: it is refused before anything prints.
+      std::string problem;
+      if (!MakeFolder(request.path, problem)) {
+        Complain(run, request.path + ": " + problem);
+        return nullptr;
+      }
       return vprinter::MakeVirtualPrinterSink(request.path, port);
     }
     case Output::kPort:
@@ -497,7 +532,7 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   std::unique_ptr<platform::PrinterSink> sink;
   if (request.output != Output::kPort) {
     sink = MakeRequestedSink(run);
-    if (!sink) return request.output == Output::kStandardOutput ? 2 : 1;
+    if (!sink) return request.output == Output::kFile ? 1 : 2;
   }
   if (request.encoding_given) platform::SetTextEncoding(TextEncodingOf(request.encoding));
 

@@ -142,6 +142,10 @@ TEST_F(BehaviourTest, BadOptionsExitWithTwoNamingTheOptionAndPrintNothing) {
       {{"--lines"}, "--lines needs a value: 5 to 250"},
       {{"-o", "x.prn", "--preview", "dir"},
        "--preview: only one of -o, --port and --preview may be given"},
+      // A preview folder that cannot be made, or a file in its place.
+      {{"--preview", "/proc/verstak"},
+       "/proc/verstak: the folder cannot be made: No such file or directory"},
+      {{"--preview", file.string()}, file.string() + ": is not a folder"},
   };
   for (const BadOption& c : cases) {
     std::vector<std::string> arguments = {file.string()};

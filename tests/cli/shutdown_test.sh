@@ -94,6 +94,8 @@ for signal in TERM HUP INT QUIT USR1 USR2 ALRM VTALRM PROF XCPU; do
   [ "$status" -eq 1 ] || fail "exit status $status, not 1"
   grep -q "^verstak-print: stopped by .*; what the printer did not take is kept" "$work/log" ||
     fail "no line saying the run was stopped"
+  # The stop is no fault of the output, and nothing says it is.
+  ! grep -q "Interrupted system call" "$work/log" || fail "the stopped write reads as a fault"
   nothing_twice_nothing_lost
 done
 
@@ -136,6 +138,8 @@ grep -qF "verstak-print: LPT1: $work/received.prn: File too large; not ready" "$
 kill -INT "$job"
 finish_job
 [ "$status" -eq 1 ] || fail "exit status $status, not 1"
+grep -qxF "verstak-print: $work/received.prn: File too large" "$work/log" ||
+  fail "the reason the file was not written is not said with the program's name"
 nothing_twice_nothing_lost
 
 # A reader that takes the first 1000 bytes and leaves: the rest, those it
