@@ -27,7 +27,7 @@ TEST(OutputSinkTest, ARetryOnADiskStillFullStaysNotReady) {
   platform::ports::SetClock([&now_ms] { return now_ms; });
   const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  platform::BindPrinterPort(0, MakeOutputSink(fd, "/dev/full"));
+  platform::BindPrinterPort(0, MakeOutputSink(fd, "/dev/full", "verstak-print: "));
   const std::string job(1000, 'x');
   platform::BiosPrintCharacters(0, reinterpret_cast<const std::uint8_t*>(job.data()), job.size());
   now_ms += platform::ports::kIdleAfter_ms;
@@ -38,8 +38,10 @@ TEST(OutputSinkTest, ARetryOnADiskStillFullStaysNotReady) {
     EXPECT_NE(platform::BiosPrinterStatus(0) & kReadyMask, kReady) << "retry " << retry;
     EXPECT_EQ(platform::PrinterTroubleOf(0).waiting_bytes, job.size()) << "retry " << retry;
   }
-  // The port keeps the bytes and says so; the sink says why.
-  EXPECT_EQ(platform::PrinterPortSink(0)->Summary(), "/dev/full: No space left on device");
+  // The port keeps the bytes and says so; the sink says why, with the
+  // program's name as the lines around it have.
+  EXPECT_EQ(platform::PrinterPortSink(0)->Summary(),
+            "verstak-print: /dev/full: No space left on device");
   platform::ports::SetClock({});
   platform::ResetMachine();
 }
