@@ -160,8 +160,9 @@ std::string FileText(const fs::path& path) {
 }
 
 // -o FILE is created, or emptied, only when a byte is printed: a run that
-// stops on a check, or prints nothing, leaves it as it was; and an output
-// that is one of the inputs is refused before anything is touched.
+// stops on a check, or prints nothing, leaves it as it was; an output that is
+// one of the inputs, or a preview the virtual printer could never write, is
+// refused before anything is touched.
 TEST_F(BehaviourTest, AnOutputFileIsTouchedOnlyByARunThatPrints) {
   const fs::path text = Write("in.txt", Lines(3));
   const fs::path output = Write("out.prn", "what was there before");
@@ -191,6 +192,21 @@ TEST_F(BehaviourTest, AnOutputFileIsTouchedOnlyByARunThatPrints) {
        nullptr,
        2,
        text.string() + " is the input " + text.string() + ", which printing into it would destroy"},
+      {"a preview into a file that is no folder",
+       {"--preview", output.string(), text.string()},
+       nullptr,
+       1,
+       "--preview " + output.string() + ": is not a folder"},
+      {"a preview into a folder below a file",
+       {"--preview", (output / "sheets").string(), text.string()},
+       nullptr,
+       1,
+       "--preview " + (output / "sheets").string() + ": " + output.string() + " is not a folder"},
+      {"a preview into a PDF in no folder",
+       {"--preview", (home_ / "missing" / "job.pdf").string(), text.string()},
+       nullptr,
+       1,
+       "--preview " + (home_ / "missing" / "job.pdf").string() + ": No such file or directory"},
       {"the output is a hard link of the input",
        {"-o", (home_ / "link.txt").string(), output.string(), text.string()},
        nullptr,
