@@ -363,11 +363,12 @@ TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAnInput) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Lines(3));
 
   // Regression: a PDF that could not take its name was reported, and the
-  // run ended with status 0 all the same.
+  // run ended with status 0 all the same. A folder in its place is now
+  // refused before anything is printed.
   fs::create_directories(home_ / "folder.pdf");
   const CommandResult lost = Print({"--preview", (home_ / "folder.pdf").string(), file.string()});
   EXPECT_EQ(lost.status, 1);
-  EXPECT_NE(lost.standard_error.find("folder.pdf: Is a directory"), std::string::npos)
+  EXPECT_NE(lost.standard_error.find("folder.pdf: is a folder"), std::string::npos)
       << lost.standard_error;
 }
 
