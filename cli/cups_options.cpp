@@ -20,10 +20,8 @@ bool TakeOption(const RequestSetting& entry, const std::string& value, PrintRequ
                 std::string& error) {
   const setting::Setting& s = entry.setting;
   if (const setting::PpdCustom* custom = s.ppd_custom) {
-    if (setting::Lower(value) == custom->off_name) {
-      // The numbering is the one setting with an "off" choice.
-      request.settings.no_numbers = true;
-      request.settings.first_number.reset();
+    if (setting::Lower(value) == custom->off_name && entry.take_off != nullptr) {
+      entry.take_off(request);
       return true;
     }
     const std::string number = value.starts_with("Custom.") ? value.substr(7) : value;

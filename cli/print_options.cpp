@@ -111,6 +111,19 @@ bool TakeChoiceFlag(const std::string& argument, PrintRequest& request) {
   return false;
 }
 
+// "--no-numbers": "--no-" and the option's name turn a setting off.
+bool TakeOffFlag(const std::string& argument, PrintRequest& request) {
+  if (!argument.starts_with("--no-")) return false;
+  for (const RequestSetting& entry : RequestSettings()) {
+    if (entry.take_off != nullptr && !entry.setting.flag.empty() &&
+        argument.substr(5) == entry.setting.flag.substr(2)) {
+      entry.take_off(request);
+      return true;
+    }
+  }
+  return false;
+}
+
 // A setting's option for --help: "  --lines N                lines per sheet, 5 to 250".
 std::string UsageLine(const setting::Setting& s) {
   constexpr std::size_t kHelpColumn = 27;
@@ -209,11 +222,7 @@ ParseResult ParsePrintOptions(const std::vector<std::string>& arguments, PrintRe
     if (argument == "--help" || argument == "-h") return ParseResult::kHelp;
     if (argument == "--version") return ParseResult::kVersion;
     if (TakeChoiceFlag(argument, request)) continue;
-    if (argument == "--no-numbers") {
-      request.settings.no_numbers = true;
-      request.settings.first_number.reset();
-      continue;
-    }
+    if (TakeOffFlag(argument, request)) continue;
     // "--name VALUE", "--name=VALUE", "-o FILE", "-oFILE".
     std::string name = argument;
     std::optional<std::string> value;

@@ -26,6 +26,10 @@ const std::array<RequestSetting, 13> kRequestSettings = {{
      [](PrintRequest& r, long long v) {
        r.settings.first_number = static_cast<int>(v);
        r.settings.no_numbers = false;
+     },
+     [](PrintRequest& r) {
+       r.settings.no_numbers = true;
+       r.settings.first_number.reset();
      }},
     {setting::kPrinterType,
      [](PrintRequest& r, long long v) { r.settings.printer_type = static_cast<std::uint8_t>(v); }},

@@ -14,6 +14,9 @@ struct RequestSetting {
   const setting::Setting& setting;
   // Puts a value the setting allows into the request.
   void (*take)(PrintRequest& request, long long value);
+  // Turns the setting off, for a setting that may be off (its PPD's
+  // PpdCustom::off_name, verstak-print's "--no-" and its flag's name).
+  void (*take_off)(PrintRequest& request) = nullptr;
 };
 
 // In the order of verstak-print's --help and of the PPD.

@@ -5,7 +5,9 @@ usage: scripts/architecture_graph.py BUILD_DIR [--update FILE | --check FILE]
 
 Reads the targets CMake wrote when it configured BUILD_DIR
 (layering/targets.txt, by cmake/layering.cmake), keeps the project's
-libraries (no imported targets, no programs, no system libraries), checks
+libraries (no imported targets, no programs, no system libraries, and none
+of the benchmarks', tests' or fuzz targets' own, which the build options
+leave out or in), checks
 that their links have no cycle, and prints them from the top of the chain
 down, each with the libraries it links directly that it does not already
 reach through another (the transitive reduction). With --update the text
@@ -21,6 +23,8 @@ import os
 import sys
 
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "OBJECT_LIBRARY"}
+# Folders whose libraries only some builds have.
+OPTIONAL_FOLDERS = {"bench", "tests", "fuzz"}
 BEGIN = "<!-- library graph -->"
 END = "<!-- end of library graph -->"
 OPTIONAL_FOLDERS = {"bench"}
@@ -32,7 +36,7 @@ def read_graph(build_dir):
     with open(path, encoding="utf-8") as stream:
         for line in stream:
             fields = (line.rstrip("\n").split("\t") + [""] * 5)[:5]
-            if not fields[0]:
+            if not fields[0] or fields[2].split("/")[0] in OPTIONAL_FOLDERS:
                 continue
             kinds[fields[0]] = fields[1]
             folders[fields[0]] = fields[2]

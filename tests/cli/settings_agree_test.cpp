@@ -161,6 +161,16 @@ TEST(SettingsAgreeTest, NamesAreTakenInAnyCaseAndOtherTextIsNoNumber) {
     EXPECT_EQ(cli::ParsePrintOptions(arguments, bad, error), cli::ParseResult::kError);
     EXPECT_EQ(error, message);
   }
+  // The numbering turned off again, on both front ends.
+  cli::PrintRequest off;
+  ASSERT_EQ(cli::ParsePrintOptions({"--numbers", "5", "--no-numbers"}, off, error),
+            cli::ParseResult::kPrint);
+  EXPECT_TRUE(off.settings.no_numbers);
+  EXPECT_FALSE(off.settings.first_number.has_value());
+  cli::PrintRequest filter_off;
+  ASSERT_TRUE(cli::RequestFromJobOptions("VerstakNumbers=None", {}, filter_off, error)) << error;
+  EXPECT_TRUE(filter_off.settings.no_numbers);
+
   EXPECT_TRUE(cli::RequestFromJobOptions("VerstakFont=Handwritten VerstakStrike=Double", {},
                                          request, error))
       << error;
