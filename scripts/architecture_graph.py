@@ -27,26 +27,19 @@ LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "OBJECT_LIBRARY"}
 OPTIONAL_FOLDERS = {"bench", "tests", "fuzz"}
 BEGIN = "<!-- library graph -->"
 END = "<!-- end of library graph -->"
-OPTIONAL_FOLDERS = {"bench"}
 
 
 def read_graph(build_dir):
     path = os.path.join(build_dir, "layering", "targets.txt")
-    kinds, folders, links = {}, {}, {}
+    kinds, links = {}, {}
     with open(path, encoding="utf-8") as stream:
         for line in stream:
             fields = (line.rstrip("\n").split("\t") + [""] * 5)[:5]
             if not fields[0] or fields[2].split("/")[0] in OPTIONAL_FOLDERS:
                 continue
             kinds[fields[0]] = fields[1]
-            folders[fields[0]] = fields[2]
             links[fields[0]] = [d for d in fields[3].split(";") if d]
-    # The benchmarks' helper libraries are built only with the benchmarks and
-    # are no part of the program: the graph leaves them out, so that it is the
-    # same whichever optional parts a build has.
-    libraries = {
-        n for n, kind in kinds.items() if kind in LIBRARY_TYPES and folders[n] not in OPTIONAL_FOLDERS
-    }
+    libraries = {n for n, kind in kinds.items() if kind in LIBRARY_TYPES}
     return {n: sorted(d for d in links[n] if d in libraries) for n in libraries}
 
 
