@@ -6,7 +6,8 @@
 //       SIZE 10, 12, 17 or 5 (cpi), single strike unless "double", at the
 //       default line interval (1.4), on an Epson FX with the fast font
 //       downloaded unless "graphic" (the graphic printer). Lines longer than
-//       the print line holds at the size are wrapped at a blank.
+//       the print line holds at the size are wrapped as the program wraps
+//       them (after the last blank that fits).
 //   legibility dots FILE.prn
 //       the dots a stream asks the virtual printer for and those the head
 //       leaves out in neighbouring columns: "asked left_out"
@@ -30,6 +31,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,7 @@
 #include "platform/program_state.h"
 #include "printer/composer.h"
 #include "printer/font_byte.h"
+#include "printer/line_width.h"
 #include "printer/preparation.h"
 #include "printer/print_line.h"
 #include "settings/print_settings.h"
@@ -62,28 +65,9 @@ bool ReadFile(const std::string& path, std::string& text) {
 
 struct Size {
   const char* cpi;
-  int menu_size;    // the menu's sizes: 1 standard, 2 dense, 3 small, 4 large
-  int line_length;  // characters of a printed line that fit the 8-inch line
+  int menu_size;  // the menu's sizes: 1 standard, 2 dense, 3 small, 4 large
 };
-// 8 inches less the blank that begins every printed line, at each pitch.
-constexpr Size kSizes[] = {{"10", 1, 79}, {"12", 2, 95}, {"17", 3, 136}, {"5", 4, 38}};
-
-// The text's lines, each cut at its last blank before `length` characters
-// (code page 866: one byte a character) as often as it is longer.
-std::vector<std::string> WrappedLines(const std::string& cp866_text, std::size_t length) {
-  std::vector<std::string> lines;
-  std::istringstream in(cp866_text);
-  for (std::string line; std::getline(in, line);) {
-    while (line.size() > length) {
-      std::size_t cut = line.rfind(' ', length);
-      if (cut == std::string::npos || cut == 0) cut = length;
-      lines.push_back(line.substr(0, cut));
-      line.erase(0, line[cut] == ' ' ? cut + 1 : cut);
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
+constexpr Size kSizes[] = {{"10", 1}, {"12", 2}, {"17", 3}, {"5", 4}};
 
 int Print(const std::string& font_name, const std::string& size_name, const std::string& text_path,
           const std::string& out_path, const std::vector<std::string>& flags) {
@@ -122,16 +106,25 @@ int Print(const std::string& font_name, const std::string& size_name, const std:
   PrintSettings.PrinterPort = 0;
   PrintSettings.PrinterType = graphic ? 1 : 0;  // Epson FX: the fast font downloaded
   PrintSettings.Font = static_cast<std::int16_t>(font);
-  PrintSettings.FontVariant = static_cast<std::int16_t>(4 * (double_strike ? 1 : 0) + size->menu_size);
+  PrintSettings.FontVariant =
+      static_cast<std::int16_t>(4 * (double_strike ? 1 : 0) + size->menu_size);
   DerivePrintParameters();
   PreparePrinter();
   if (RunFlags.AbortFlag != 0) return Fail("the printer could not be prepared");
 
   AdvancePaper(30);
-  const std::size_t room = static_cast<std::size_t>(size->line_length) - PrintSettings.MarginText.size();
-  for (const std::string& line : WrappedLines(platform::Utf8ToCp866(text), room)) {
-    PrintString(PrintSettings.MarginText);
-    PrintLine(line);
+  // Each line cut where the program's own wrapping cuts it: after the last
+  // blank that fits the print line at its size.
+  PrintedWidths widths;
+  std::istringstream lines(platform::Utf8ToCp866(text));
+  for (std::string line; std::getline(lines, line);) {
+    std::string_view rest = line;
+    do {
+      const std::size_t fits = widths.Fit(PrintSettings.MarginText, rest, PrintLineDots());
+      PrintString(PrintSettings.MarginText);
+      PrintLine(std::string(rest.substr(0, fits)));
+      rest.remove_prefix(std::min(fits, rest.size()));
+    } while (!rest.empty());
   }
   PrintString("\f");
   platform::FinishPrinterPorts();

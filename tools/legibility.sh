@@ -6,7 +6,7 @@
 # strike goes on the text path, in the downloaded font) and on the graphic
 # printer, the other fonts on the graphic printer (they print the same bit
 # images on an Epson). A line longer than the print line holds at the size
-# is wrapped at a blank. The virtual printer prints the streams; Tesseract 5
+# is wrapped as the program wraps it. The virtual printer prints the streams; Tesseract 5
 # (-l rus+eng --psm 6, each sheet as the virtual printer writes it, 240
 # pixels an inch; at 5 cpi squeezed to half its width, as Tesseract does not
 # read letters twice as wide as usual, which a person reads at a glance)
