@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -421,6 +422,29 @@ bool CouldWrite(const std::string& path, std::string& problem) {
   return true;
 }
 
+// Whether the virtual printer could write its files into the folder at
+// `path`, made with its parents when missing, without making it: the folder,
+// or the nearest of its parents that is there, must be a folder it may write.
+bool CouldHoldSheets(const std::string& path, std::string& problem) {
+  std::filesystem::path folder = path;
+  std::error_code error;
+  while (!std::filesystem::exists(folder, error)) {
+    if (error || !folder.has_parent_path() || folder.parent_path() == folder) break;
+    folder = folder.parent_path();
+  }
+  if (folder.empty()) folder = ".";
+  const bool given = folder == std::filesystem::path(path);
+  if (!std::filesystem::is_directory(folder, error)) {
+    problem = given ? "is not a folder" : folder.string() + " is not a folder";
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    problem = given ? std::strerror(errno) : folder.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 // The output is one of the inputs (the same file, by device and inode):
 // printing would destroy what it reads. The input's name, "" when none is.
 std::string InputThatIsOutput(const PrintRequest& request) {
@@ -467,8 +491,16 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
       return MakeOutputFileSink(request.path);
     }
     case Output::kPreview: {
+      // A place the virtual printer could never write is a mistake of the
+      // command line, not a printer that is not ready yet.
+      const bool pdf = IsPdfPath(request.path);
+      std::string problem;
+      if (!(pdf ? CouldWrite(request.path, problem) : CouldHoldSheets(request.path, problem))) {
+        Complain(run, "--preview " + request.path + ": " + problem);
+        return nullptr;
+      }
       const int port = 0;  // rebound to the settings' port in PrintAll
-      if (IsPdfPath(request.path)) return vprinter::MakeVirtualPdfSink(request.path, port);
+      if (pdf) return vprinter::MakeVirtualPdfSink(request.path, port);
       return vprinter::MakeVirtualPrinterSink(request.path, port);
     }
     case Output::kPort:

@@ -160,8 +160,9 @@ std::string FileText(const fs::path& path) {
 }
 
 // -o FILE is created, or emptied, only when a byte is printed: a run that
-// stops on a check, or prints nothing, leaves it as it was; and an output
-// that is one of the inputs is refused before anything is touched.
+// stops on a check, or prints nothing, leaves it as it was; an output that is
+// one of the inputs, or a preview the virtual printer could never write, is
+// refused before anything is touched.
 TEST_F(BehaviourTest, AnOutputFileIsTouchedOnlyByARunThatPrints) {
   const fs::path text = Write("in.txt", Lines(3));
   const fs::path output = Write("out.prn", "what was there before");
@@ -191,6 +192,21 @@ TEST_F(BehaviourTest, AnOutputFileIsTouchedOnlyByARunThatPrints) {
        nullptr,
        2,
        text.string() + " is the input " + text.string() + ", which printing into it would destroy"},
+      {"a preview into a file that is no folder",
+       {"--preview", output.string(), text.string()},
+       nullptr,
+       1,
+       "--preview " + output.string() + ": is not a folder"},
+      {"a preview into a folder below a file",
+       {"--preview", (output / "sheets").string(), text.string()},
+       nullptr,
+       1,
+       "--preview " + (output / "sheets").string() + ": " + output.string() + " is not a folder"},
+      {"a preview into a PDF in no folder",
+       {"--preview", (home_ / "missing" / "job.pdf").string(), text.string()},
+       nullptr,
+       1,
+       "--preview " + (home_ / "missing" / "job.pdf").string() + ": No such file or directory"},
       {"the output is a hard link of the input",
        {"-o", (home_ / "link.txt").string(), output.string(), text.string()},
        nullptr,
@@ -347,11 +363,12 @@ TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAnInput) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Lines(3));
 
   // Regression: a PDF that could not take its name was reported, and the
-  // run ended with status 0 all the same.
+  // run ended with status 0 all the same. A folder in its place is now
+  // refused before anything is printed.
   fs::create_directories(home_ / "folder.pdf");
   const CommandResult lost = Print({"--preview", (home_ / "folder.pdf").string(), file.string()});
   EXPECT_EQ(lost.status, 1);
-  EXPECT_NE(lost.standard_error.find("folder.pdf: Is a directory"), std::string::npos)
+  EXPECT_NE(lost.standard_error.find("folder.pdf: is a folder"), std::string::npos)
       << lost.standard_error;
 }
 
