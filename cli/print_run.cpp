@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -50,8 +51,8 @@ struct Run {
   std::string program;
   std::string notice_program;
   std::string info_program;
-  // How the user of this front end prints long lines whole, and sets the
-  // lines per sheet.
+  // How the user of this front end prints long lines whole ("... prints"
+  // them or it "whole"), and sets the lines per sheet.
   std::string wrap_hint;
   std::string lines_hint;
   // How the user of this front end prints a file that is no text; "" when
@@ -62,6 +63,9 @@ struct Run {
   std::set<std::string> told_commands;
   bool failed = false;  // exit status 1
   bool show_progress = false;
+  // Each input's name as shown, by the host path it was read from, so that
+  // what is said of its reading names it as the user gave it.
+  std::map<std::string, std::string> shown_names;
   // The lines of each input (by its name as shown) wider than the print line.
   std::vector<std::pair<std::string, LongLinesOfText>> long_lines;
 };
@@ -130,7 +134,8 @@ void TellAppliedCommands(Run& run, const std::string& shown) {
 
 void ReportLongLines(const Run& run) {
   for (const auto& [shown, text] : run.long_lines)
-    Notice(run, shown + ": " + DescribeLongLines(text) + "; " + run.wrap_hint);
+    Notice(run, shown + ": " + DescribeLongLines(text) + "; " + run.wrap_hint +
+                    (text.Lines.size() == 1 ? " it whole" : " them whole"));
 }
 
 // Lines per sheet that were not asked for and run over the fold of a 12-inch
@@ -252,6 +257,7 @@ bool PrintInput(Run& run, const std::string& input) {
   if (!standard_input) {
     std::string absolute;
     if (!Readable(run, input, shown, absolute)) return false;
+    run.shown_names.emplace(absolute, shown);
     if (platform::dos::DosNameOfHostPath(absolute, FileName) != 0) {
       Complain(run, shown + ": no drive of the machine holds it");
       run.failed = true;
@@ -512,7 +518,7 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
           program,
           notice_program,
           info_program,
-          print_service ? "VerstakWrap=wrap prints them whole" : "--wrap prints them whole",
+          print_service ? "VerstakWrap=wrap prints" : "--wrap prints",
           print_service ? "the lines option" : "--lines",
           print_service ? "a raw queue prints it as it is" : "--binary prints it anyway",
           print_service};
@@ -566,7 +572,12 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   // Every text read in another encoding is named with the encoding it was
   // read in, whether or not characters were lost to "?".
   for (platform::TextOutcome outcome : platform::TextOutcomes()) {
-    if (!request.title.empty()) outcome.host_path = request.title;
+    if (!request.title.empty()) {
+      outcome.host_path = request.title;
+    } else if (const auto shown = run.shown_names.find(outcome.host_path);
+               shown != run.shown_names.end()) {
+      outcome.host_path = shown->second;
+    }
     const bool lost = outcome.unmatched > 0 || !outcome.failure.empty();
     std::fprintf(stderr, "%s: %s\n", (lost ? notice_program : info_program).c_str(),
                  platform::DescribeTextOutcome(outcome).c_str());

@@ -612,9 +612,11 @@ TEST_F(BehaviourTest, CharactersWithoutEquivalentAreCounted) {
   EXPECT_EQ(piped.standard_error,
             "verstak-print: standard input was read as UTF-8; 2 characters with no code page 866 "
             "equivalent became \"?\"\n");
-  const fs::path file = Write("omega.txt", text);
-  EXPECT_EQ(Print({file.string()}).standard_error,
-            "verstak-print: " + file.string() +
+  // The file is named as it was given, not by the path it was read from.
+  Write("omega.txt", text);
+  const std::string given = (home_ / "." / "omega.txt").string();
+  EXPECT_EQ(Print({given}).standard_error,
+            "verstak-print: " + given +
                 " was read as UTF-8; 2 characters with no code page 866 equivalent became \"?\"\n");
 }
 
