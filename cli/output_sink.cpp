@@ -111,18 +111,22 @@ class OutputSink : public platform::PrinterSink {
       return name_ + " was closed by its reader: " + std::to_string(lost_) +
              " bytes of printer output did not reach it";
     }
-    // A write stopped by a termination signal is no fault of the output:
-    // the stop itself is said already.
-    const bool stopped = failed_ && error_number_ == EINTR;
     if (end_ > begin_) {
-      return name_ + ": " + (stopped ? "" : std::string(std::strerror(error_number_)) + "; ") +
-             "the last " + std::to_string(end_ - begin_) +
+      return name_ + ": " + Reason() + "; the last " + std::to_string(end_ - begin_) +
              " bytes of printer output were not written";
     }
     // The bytes went back to the port, which keeps them: the reason is said
-    // here, as the port's own line says what it kept.
-    if (failed_ && !stopped) return reason_prefix_ + name_ + ": " + std::strerror(error_number_);
+    // here, as the port's own line says what it kept. A write stopped by a
+    // termination signal is no fault of the output, and the stop is said
+    // already.
+    if (failed_ && error_number_ != EINTR) return reason_prefix_ + name_ + ": " + Reason();
     return "";
+  }
+
+  // Why the output failed, as its summary says it: a write that a
+  // termination signal stopped is no fault of the output.
+  std::string Reason() const {
+    return error_number_ == EINTR ? "the signal stopped the writing" : std::strerror(error_number_);
   }
 
   // What is in the buffer and not yet written. begin_ moves only after a

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -50,8 +51,8 @@ struct Run {
   std::string program;
   std::string notice_program;
   std::string info_program;
-  // How the user of this front end prints long lines whole, and sets the
-  // lines per sheet.
+  // How the user of this front end prints long lines whole ("... prints"
+  // them or it "whole"), and sets the lines per sheet.
   std::string wrap_hint;
   std::string lines_hint;
   // How the user of this front end prints a file that is no text; "" when
@@ -62,6 +63,9 @@ struct Run {
   std::set<std::string> told_commands;
   bool failed = false;  // exit status 1
   bool show_progress = false;
+  // Each input's name as shown, by the host path it was read from, so that
+  // what is said of its reading names it as the user gave it.
+  std::map<std::string, std::string> shown_names;
   // The lines of each input (by its name as shown) wider than the print line.
   std::vector<std::pair<std::string, LongLinesOfText>> long_lines;
 };
@@ -130,7 +134,8 @@ void TellAppliedCommands(Run& run, const std::string& shown) {
 
 void ReportLongLines(const Run& run) {
   for (const auto& [shown, text] : run.long_lines)
-    Notice(run, shown + ": " + DescribeLongLines(text) + "; " + run.wrap_hint);
+    Notice(run, shown + ": " + DescribeLongLines(text) + "; " + run.wrap_hint +
+                    (text.Lines.size() == 1 ? " it whole" : " them whole"));
 }
 
 // Lines per sheet that were not asked for and run over the fold of a 12-inch
@@ -252,6 +257,7 @@ bool PrintInput(Run& run, const std::string& input) {
   if (!standard_input) {
     std::string absolute;
     if (!Readable(run, input, shown, absolute)) return false;
+    run.shown_names.emplace(absolute, shown);
     if (platform::dos::DosNameOfHostPath(absolute, FileName) != 0) {
       Complain(run, shown + ": no drive of the machine holds it");
       run.failed = true;
@@ -416,25 +422,37 @@ bool CouldWrite(const std::string& path, std::string& problem) {
   return true;
 }
 
-// Makes the folder at `path` (and those above it) unless it is there, and
-// checks that files can be made in it.
-bool MakeFolder(const std::string& path, std::string& problem) {
+// Whether the virtual printer could write its files into the folder at
+// `path`, made with its parents when missing, without making it: the folder,
+// or the nearest of its parents that is there, must be a folder it may write.
+bool CouldHoldSheets(const std::string& path, std::string& problem) {
+  std::filesystem::path folder = path;
   std::error_code error;
-  std::filesystem::create_directories(path, error);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    problem = "the folder cannot be made: " + std::string(std::strerror(errno));
+  while (!std::filesystem::exists(folder, error)) {
+    if (error || !folder.has_parent_path() || folder.parent_path() == folder) break;
+    folder = folder.parent_path();
+  }
+  if (folder.empty()) folder = ".";
+  const bool given = folder == std::filesystem::path(path);
+  if (!std::filesystem::is_directory(folder, error)) {
+    problem = given ? "is not a folder" : folder.string() + " is not a folder";
     return false;
   }
-  if (!S_ISDIR(info.st_mode)) {
-    problem = "is not a folder";
-    return false;
-  }
-  if (::access(path.c_str(), W_OK | X_OK) != 0) {
-    problem = std::strerror(errno);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    problem = given ? std::strerror(errno) : folder.string() + ": " + std::strerror(errno);
     return false;
   }
   return true;
+}
+
+// Makes the folder at `path` with its parents when missing: a place the
+// look of CouldHoldSheets allows may still refuse a folder (/proc), and only
+// making it tells.
+bool MakeFolder(const std::string& path, std::string& problem) {
+  std::error_code error;
+  if (std::filesystem::create_directories(path, error) || !error) return true;
+  problem = "the folder cannot be made: " + std::string(std::strerror(error.value()));
+  return false;
 }
 
 // The output is one of the inputs (the same file, by device and inode):
@@ -489,15 +507,17 @@ std::unique_ptr<platform::PrinterSink> MakeRequestedSink(const Run& run) {
       return MakeOutputFileSink(request.path, ReasonPrefix(run));
     }
     case Output::kPreview: {
-      const int port = 0;  // rebound to the settings' port in PrintAll
-      if (IsPdfPath(request.path)) return vprinter::MakeVirtualPdfSink(request.path, port);
-      // A folder that cannot be made, or a file in its place, would leave the
-      // printer not ready for ever: it is refused before anything prints.
+      // A place the virtual printer could never write is a mistake of the
+      // command line, not a printer that is not ready yet.
+      const bool pdf = IsPdfPath(request.path);
       std::string problem;
-      if (!MakeFolder(request.path, problem)) {
-        Complain(run, request.path + ": " + problem);
+      if (!(pdf ? CouldWrite(request.path, problem)
+                : CouldHoldSheets(request.path, problem) && MakeFolder(request.path, problem))) {
+        Complain(run, "--preview " + request.path + ": " + problem);
         return nullptr;
       }
+      const int port = 0;  // rebound to the settings' port in PrintAll
+      if (pdf) return vprinter::MakeVirtualPdfSink(request.path, port);
       return vprinter::MakeVirtualPrinterSink(request.path, port);
     }
     case Output::kPort:
@@ -515,7 +535,7 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
           program,
           notice_program,
           info_program,
-          print_service ? "VerstakWrap=wrap prints them whole" : "--wrap prints them whole",
+          print_service ? "VerstakWrap=wrap prints" : "--wrap prints",
           print_service ? "the lines option" : "--lines",
           print_service ? "a raw queue prints it as it is" : "--binary prints it anyway",
           print_service};
@@ -569,7 +589,12 @@ int RunPrintRequest(const PrintRequest& request, const std::string& program, Mac
   // Every text read in another encoding is named with the encoding it was
   // read in, whether or not characters were lost to "?".
   for (platform::TextOutcome outcome : platform::TextOutcomes()) {
-    if (!request.title.empty()) outcome.host_path = request.title;
+    if (!request.title.empty()) {
+      outcome.host_path = request.title;
+    } else if (const auto shown = run.shown_names.find(outcome.host_path);
+               shown != run.shown_names.end()) {
+      outcome.host_path = shown->second;
+    }
     const bool lost = outcome.unmatched > 0 || !outcome.failure.empty();
     std::fprintf(stderr, "%s: %s\n", (lost ? notice_program : info_program).c_str(),
                  platform::DescribeTextOutcome(outcome).c_str());

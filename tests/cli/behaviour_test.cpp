@@ -144,8 +144,8 @@ TEST_F(BehaviourTest, BadOptionsExitWithTwoNamingTheOptionAndPrintNothing) {
        "--preview: only one of -o, --port and --preview may be given"},
       // A preview folder that cannot be made, or a file in its place.
       {{"--preview", "/proc/verstak"},
-       "/proc/verstak: the folder cannot be made: No such file or directory"},
-      {{"--preview", file.string()}, file.string() + ": is not a folder"},
+       "--preview /proc/verstak: the folder cannot be made: No such file or directory"},
+      {{"--preview", file.string()}, "--preview " + file.string() + ": is not a folder"},
   };
   for (const BadOption& c : cases) {
     std::vector<std::string> arguments = {file.string()};
@@ -164,8 +164,9 @@ std::string FileText(const fs::path& path) {
 }
 
 // -o FILE is created, or emptied, only when a byte is printed: a run that
-// stops on a check, or prints nothing, leaves it as it was; and an output
-// that is one of the inputs is refused before anything is touched.
+// stops on a check, or prints nothing, leaves it as it was; an output that is
+// one of the inputs, or a preview the virtual printer could never write, is
+// refused before anything is touched.
 TEST_F(BehaviourTest, AnOutputFileIsTouchedOnlyByARunThatPrints) {
   const fs::path text = Write("in.txt", Lines(3));
   const fs::path output = Write("out.prn", "what was there before");
@@ -195,6 +196,21 @@ TEST_F(BehaviourTest, AnOutputFileIsTouchedOnlyByARunThatPrints) {
        nullptr,
        2,
        text.string() + " is the input " + text.string() + ", which printing into it would destroy"},
+      {"a preview into a file that is no folder",
+       {"--preview", output.string(), text.string()},
+       nullptr,
+       2,
+       "--preview " + output.string() + ": is not a folder"},
+      {"a preview into a folder below a file",
+       {"--preview", (output / "sheets").string(), text.string()},
+       nullptr,
+       2,
+       "--preview " + (output / "sheets").string() + ": " + output.string() + " is not a folder"},
+      {"a preview into a PDF in no folder",
+       {"--preview", (home_ / "missing" / "job.pdf").string(), text.string()},
+       nullptr,
+       2,
+       "--preview " + (home_ / "missing" / "job.pdf").string() + ": No such file or directory"},
       {"the output is a hard link of the input",
        {"-o", (home_ / "link.txt").string(), output.string(), text.string()},
        nullptr,
@@ -351,11 +367,12 @@ TEST_F(BehaviourTest, PreviewIntoAPdfWritesOnePageASheetAndNeverOverAnInput) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), Lines(3));
 
   // Regression: a PDF that could not take its name was reported, and the
-  // run ended with status 0 all the same.
+  // run ended with status 0 all the same. A folder in its place is now
+  // refused before anything is printed.
   fs::create_directories(home_ / "folder.pdf");
   const CommandResult lost = Print({"--preview", (home_ / "folder.pdf").string(), file.string()});
-  EXPECT_EQ(lost.status, 1);
-  EXPECT_NE(lost.standard_error.find("folder.pdf: Is a directory"), std::string::npos)
+  EXPECT_EQ(lost.status, 2);
+  EXPECT_NE(lost.standard_error.find("folder.pdf: is a folder"), std::string::npos)
       << lost.standard_error;
 }
 
@@ -599,9 +616,11 @@ TEST_F(BehaviourTest, CharactersWithoutEquivalentAreCounted) {
   EXPECT_EQ(piped.standard_error,
             "verstak-print: standard input was read as UTF-8; 2 characters with no code page 866 "
             "equivalent became \"?\"\n");
-  const fs::path file = Write("omega.txt", text);
-  EXPECT_EQ(Print({file.string()}).standard_error,
-            "verstak-print: " + file.string() +
+  // The file is named as it was given, not by the path it was read from.
+  Write("omega.txt", text);
+  const std::string given = (home_ / "." / "omega.txt").string();
+  EXPECT_EQ(Print({given}).standard_error,
+            "verstak-print: " + given +
                 " was read as UTF-8; 2 characters with no code page 866 equivalent became \"?\"\n");
 }
 

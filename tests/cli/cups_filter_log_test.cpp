@@ -43,7 +43,7 @@ TEST_F(CupsFilterLogTest, LinesThatDoNotFitAreWarnedOf) {
             "font at interval 1.4: printing 43 a sheet, as the menu advises (the lines option "
             "sets the number)\n"
             "WARNING: verstak-cups-filter: title: 1 line wider than the 8-inch line, its end is "
-            "lost (first: line 2); VerstakWrap=wrap prints them whole\n");
+            "lost (first: line 2); VerstakWrap=wrap prints it whole\n");
 
   const cli_test::CommandResult wrapped = Filter("VerstakFont=typewriter VerstakWrap=wrap");
   EXPECT_EQ(wrapped.status, 0);

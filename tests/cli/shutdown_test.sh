@@ -94,8 +94,10 @@ for signal in TERM HUP INT QUIT USR1 USR2 ALRM VTALRM PROF XCPU; do
   [ "$status" -eq 1 ] || fail "exit status $status, not 1"
   grep -q "^verstak-print: stopped by .*; what the printer did not take is kept" "$work/log" ||
     fail "no line saying the run was stopped"
-  # The stop is no fault of the output, and nothing says it is.
-  ! grep -q "Interrupted system call" "$work/log" || fail "the stopped write reads as a fault"
+  ! grep -q "Interrupted system call" "$work/log" ||
+    fail "the output's line gives the stopped write as its fault"
+  # The stop is said once, and the output has no line of its own about it.
+  ! grep -q "^standard output: " "$work/log" || fail "the output speaks of the stopped write"
   nothing_twice_nothing_lost
 done
 
