@@ -111,13 +111,19 @@ class OutputSink : public platform::PrinterSink {
              " bytes of printer output did not reach it";
     }
     if (end_ > begin_) {
-      return name_ + ": " + std::strerror(error_number_) + "; the last " +
-             std::to_string(end_ - begin_) + " bytes of printer output were not written";
+      return name_ + ": " + Reason() + "; the last " + std::to_string(end_ - begin_) +
+             " bytes of printer output were not written";
     }
     // The bytes went back to the port, which keeps them: the reason is said
     // here, as the port's own line says what it kept.
-    if (failed_) return name_ + ": " + std::strerror(error_number_);
+    if (failed_) return name_ + ": " + Reason();
     return "";
+  }
+
+  // Why the output failed, as its summary says it: a write that a
+  // termination signal stopped is no fault of the output.
+  std::string Reason() const {
+    return error_number_ == EINTR ? "the signal stopped the writing" : std::strerror(error_number_);
   }
 
   // What is in the buffer and not yet written. begin_ moves only after a

@@ -15,7 +15,9 @@ out="$(cd "$out" && pwd)"
 cmake -S "$root" -B "$build" -DVERSTAK_TESTS=OFF -DVERSTAK_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j2 --target font_specimen print_specimen verstak-render >/dev/null
 "$build/tools/font_specimen" "$out"
-rm -f "$out/sheet.prn"
+# The sheets of an earlier run go first: the renderer never replaces a
+# sheet, so it would give the new ones other names and leave the old ones.
+rm -f "$out/sheet.prn" "$out"/sheet-[0-9][0-9][0-9]*.png
 "$build/tools/print_specimen" "file:$out/sheet.prn" 2>/dev/null
 "$build/verstak-render" --name sheet "$out/sheet.prn" "$out"
 echo "specimen written to $out" >&2

@@ -94,6 +94,8 @@ for signal in TERM HUP INT QUIT USR1 USR2 ALRM VTALRM PROF XCPU; do
   [ "$status" -eq 1 ] || fail "exit status $status, not 1"
   grep -q "^verstak-print: stopped by .*; what the printer did not take is kept" "$work/log" ||
     fail "no line saying the run was stopped"
+  ! grep -q "Interrupted system call" "$work/log" ||
+    fail "the output's line gives the stopped write as its fault"
   nothing_twice_nothing_lost
 done
 
