@@ -429,10 +429,15 @@ bool CouldHoldSheets(const std::string& path, std::string& problem) {
   std::filesystem::path folder = path;
   std::error_code error;
   while (!std::filesystem::exists(folder, error)) {
-    if (error || !folder.has_parent_path() || folder.parent_path() == folder) break;
+    if (error) break;
+    // A relative name's first part is made in the current folder.
+    if (!folder.has_parent_path()) {
+      folder = ".";
+      break;
+    }
+    if (folder.parent_path() == folder) break;
     folder = folder.parent_path();
   }
-  if (folder.empty()) folder = ".";
   const bool given = folder == std::filesystem::path(path);
   if (!std::filesystem::is_directory(folder, error)) {
     problem = given ? "is not a folder" : folder.string() + " is not a folder";

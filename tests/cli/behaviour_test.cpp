@@ -227,6 +227,14 @@ TEST_F(BehaviourTest, AnOutputFileIsTouchedOnlyByARunThatPrints) {
     EXPECT_EQ(FileText(output), "what was there before");
     EXPECT_EQ(FileText(text), Lines(3));
   }
+  // A relative preview folder that is not there yet is made in the current folder.
+  const fs::path before = fs::current_path();
+  fs::current_path(home_);
+  const CommandResult relative = Print({"--preview", "sheets/new", text.string()});
+  fs::current_path(before);
+  EXPECT_EQ(relative.status, 0) << relative.standard_error;
+  EXPECT_TRUE(fs::is_directory(home_ / "sheets" / "new"));
+
   fs::remove(home_ / "config" / "verstak" / "machine.ini");
   const CommandResult printed = Print({"-o", output.string(), text.string()});
   EXPECT_EQ(printed.status, 0) << printed.standard_error;
