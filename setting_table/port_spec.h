@@ -29,7 +29,7 @@ struct PortSpec {
 };
 
 // Reads "kind:rest" (blanks around either part are dropped, the kind is
-// taken in any case). False with a message naming the spec when the kind is
+// taken in any case). False with a message naming the value when the kind is
 // none of kPortKinds or nothing follows the colon.
 bool ParsePortSpec(std::string_view spec, PortSpec& port, std::string& error);
 // "kind:rest" as it is kept after reading.
