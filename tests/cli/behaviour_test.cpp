@@ -1,7 +1,6 @@
 // verstak-print as a script sees it: bad options, unreadable files, several
 // files, standard input, sheet ranges and the preview.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <poppler-document.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "platform/scripted.h"
 #include "run_command.h"
 #include "settings/print_settings.h"
+#include "tests/support/grey_image.h"
 
 namespace {
 
@@ -64,35 +64,6 @@ class BehaviourTest : public ::testing::Test {
 
   fs::path home_;
 };
-
-// The gray pixels of a PNG image, row by row (empty when it cannot be read).
-struct GrayImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-  // Pixels darker than middle gray in the rectangle [x0, x1) x [y0, y1).
-  int InkIn(int x0, int x1, int y0, int y1) const {
-    int ink = 0;
-    for (int y = y0; y < y1 && y < height; ++y) {
-      for (int x = x0; x < x1 && x < width; ++x)
-        ink += pixels[static_cast<std::size_t>(y) * width + x] < 128 ? 1 : 0;
-    }
-    return ink;
-  }
-};
-
-GrayImage ReadGrayPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  GrayImage gray;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return gray;
-  image.format = PNG_FORMAT_GRAY;
-  gray.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, gray.pixels.data(), 0, nullptr) == 0) return {};
-  gray.width = static_cast<int>(image.width);
-  gray.height = static_cast<int>(image.height);
-  return gray;
-}
 
 std::string Lines(int count, const std::string& word = "line") {
   std::string text;
@@ -700,7 +671,7 @@ TEST_F(BehaviourTest, CyrillicCapitalsWithoutPrinterControlOnAVirtualSheet) {
     fs::path sheet;
     for (const auto& entry : fs::directory_iterator(preview))
       if (entry.path().extension() == ".png") sheet = entry.path();
-    const GrayImage image = ReadGrayPng(sheet);
+    const GreyImage image = ReadGreyPng(sheet);
     ASSERT_GT(image.width, 0) << sheet;
     // 240 pixels an inch: the print line begins 1/4 inch in, ten
     // characters an inch; the first line's pins reach 1/9 inch down, the

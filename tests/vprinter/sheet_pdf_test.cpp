@@ -3,7 +3,6 @@
 #include "vprinter/sheet_pdf.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <poppler-document.h>
 #include <poppler-image.h>
 #include <poppler-page-renderer.h>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/grey_image.h"
 #include "tests/support/printer_stream.h"
 #include "vprinter/fx_interpreter.h"
 #include "vprinter/sheet_png.h"
@@ -27,35 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A grey image, 0 black, as the PNG or the PDF renderer gives it.
-struct Grey {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;
-  bool Ink(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)] < 128;
-  }
-};
-
-Grey ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Grey grey;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return grey;
-  image.format = PNG_FORMAT_GRAY;
-  grey.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, grey.pixels.data(), 0, nullptr) == 0) return grey;
-  grey.width = static_cast<int>(image.width);
-  grey.height = static_cast<int>(image.height);
-  return grey;
-}
-
-Grey RenderPage(const poppler::page& page, double dpi) {
+GreyImage RenderPage(const poppler::page& page, double dpi) {
   poppler::page_renderer renderer;
   renderer.set_render_hints(0);  // no anti-aliasing: ink or paper
   renderer.set_image_format(poppler::image::format_gray8);
   const poppler::image image = renderer.render_page(&page, dpi, dpi);
-  Grey grey;
+  GreyImage grey;
   grey.width = image.width();
   grey.height = image.height();
   for (int y = 0; y < grey.height; ++y) {
@@ -133,8 +110,8 @@ TEST_F(JobPdfTest, ThreeSheetsAreThreePagesWithTheDotsOfTheirImages) {
     EXPECT_NEAR(page->page_rect().width(), 8.5 * 72, 0.01) << "8.5 inches wide";
     EXPECT_NEAR(page->page_rect().height(), 12 * 72, 0.01) << "12 inches high";
 
-    const Grey png = ReadPng(Png(number));
-    const Grey rendered = RenderPage(*page, 240);
+    const GreyImage png = ReadGreyPng(Png(number));
+    const GreyImage rendered = RenderPage(*page, 240);
     ASSERT_EQ(rendered.width, png.width);
     ASSERT_EQ(rendered.height, png.height);
     long ink = 0, both = 0, pdf_only = 0;
