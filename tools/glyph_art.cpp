@@ -4,24 +4,9 @@
 #include <cstdint>
 
 #include "codepage/cp866_table.h"
+#include "codepage/utf8.h"
 
 namespace fontart {
-namespace {
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
-}  // namespace
 
 Glyph BlankGlyph(const TableShape& shape) {
   Glyph g;
@@ -39,7 +24,7 @@ std::string HeadingName(int code) {
   if (code == 32) return "SP";
   if (code == 255) return "NBSP";
   std::string s;
-  AppendUtf8(s, CodeToUnicode(code));
+  codepage::AppendUtf8(s, CodeToUnicode(code));
   return s;
 }
 

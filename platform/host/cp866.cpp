@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "codepage/cp866_table.h"
+#include "codepage/utf8.h"
 
 namespace platform {
 namespace {
@@ -33,21 +34,7 @@ std::optional<std::uint8_t> UnicodeToCp866(char32_t ch) {
 }
 
 void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
+  codepage::AppendUtf8(out, ch);
 }
 
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
