@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "setting_table/port_spec.h"
+#include "setting_table/port_value.h"
 
 namespace platform {
 

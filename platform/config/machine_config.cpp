@@ -14,7 +14,7 @@
 #include "platform/host/host_paths.h"
 #include "platform/machine.h"
 #include "platform/ports/sinks.h"
-#include "setting_table/port_spec.h"
+#include "setting_table/port_value.h"
 #include "setting_table/table.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "setting_table/port_spec.h"
+#include "setting_table/port_value.h"
 
 #include "setting_table/setting.h"
 
