@@ -228,7 +228,7 @@ struct Metrics {
   int x_row, base_row, descender_row, raised_x_row;
 };
 constexpr Metrics kMetrics[] = {{&fontart::kFast, 2, 6, 7, 2},
-                                {&fontart::kBeautiful, 3, 14, 15, 2},
+                                {&fontart::kBeautiful, 5, 14, 15, 5},
                                 {&fontart::kTypewriter, 6, 19, 23, 6},
                                 {&fontart::kHandwritten, 6, 19, 23, 6}};
 
