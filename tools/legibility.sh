@@ -18,26 +18,43 @@
 # The punctuation text (every ASCII sign between digits and between
 # letters) has a column of its own and is not in "all".
 #
+# Two more readings measure what stands in a row's way: the clean-type
+# reference (the same lines set in DejaVu Sans Mono, scaled into each font's
+# cells at each size, box drawing as the font prints it; `legibility
+# reference`), read and scored the same way, as rows "clean type" of the
+# table; and every row's sheets printed with every dot the head leaves out
+# (`verstak-render --print-neighbours`). A second table gives, for each row
+# that misses its goal, how far it falls short, the clean type at its size
+# (over "all" and on the row's worst text), what printing every dot gives,
+# and its five commonest misreadings.
+#
 # usage: tools/legibility.sh [OUTDIR [BUILDDIR]]
-#   OUTDIR keeps the streams, sheets, readings and, per row, the confusions
-#   of every text (confusions-FONT-SIZE-STRIKE-PRINTER.tsv: expected, read,
-#   count, most frequent first); default: a temporary folder, removed.
+#   OUTDIR keeps the streams, sheets, readings and, per row, what the five
+#   texts of "all" were misread as (confusions-FONT-SIZE-STRIKE-PRINTER.tsv:
+#   expected, read, count, "rule" where box drawing stands; a run of
+#   neighbouring edits is one misreading; most frequent first); default: a
+#   temporary folder, removed.
 #   LEGIBILITY_JOBS (default 6) readings run at once; LEGIBILITY_FONTS (default
-#   all four) the fonts to read, for a quick look at one font's glyphs.
-# Installs tesseract-ocr and tesseract-ocr-rus with apt-get when run as root.
+#   all four) the fonts to read, for a quick look at one font's glyphs;
+#   LEGIBILITY_ROWS (default "print neighbours reference") the readings to
+#   make: "reference" alone gives only the clean-type rows.
+# Installs tesseract-ocr, tesseract-ocr-rus and fonts-dejavu-core with
+# apt-get when run as root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${2:-$root/build-legibility}"
 jobs="${LEGIBILITY_JOBS:-6}"
+packages=(tesseract-ocr tesseract-ocr-rus fonts-dejavu-core)
 
-if ! command -v tesseract >/dev/null || ! tesseract --list-langs 2>/dev/null | grep -qx rus; then
+if ! command -v tesseract >/dev/null || ! tesseract --list-langs 2>/dev/null | grep -qx rus ||
+  ! fc-list 2>/dev/null | grep -q "DejaVu Sans Mono"; then
   if [ "$(id -u)" -eq 0 ]; then
-    echo "== installing tesseract-ocr tesseract-ocr-rus" >&2
-    apt-get install -y tesseract-ocr tesseract-ocr-rus >/dev/null 2>&1 ||
-      { apt-get update >/dev/null && apt-get install -y tesseract-ocr tesseract-ocr-rus >/dev/null; }
+    echo "== installing ${packages[*]}" >&2
+    apt-get install -y "${packages[@]}" >/dev/null 2>&1 ||
+      { apt-get update >/dev/null && apt-get install -y "${packages[@]}" >/dev/null; }
   else
-    echo "legibility: tesseract with Russian is missing (apt-get install tesseract-ocr" \
-      "tesseract-ocr-rus, as root)" >&2
+    echo "legibility: tesseract with Russian or DejaVu Sans Mono is missing (apt-get install" \
+      "${packages[*]}, as root)" >&2
     exit 1
   fi
 fi
@@ -60,26 +77,46 @@ render="$build/verstak-render"
 texts=(russian latin digits table manpage)
 all_texts=("${texts[@]}" punctuation)
 sizes=(10 12 17 5)
+read -r -a fonts <<<"${LEGIBILITY_FONTS:-fast beautiful typewriter handwritten}"
+kinds=" ${LEGIBILITY_ROWS:-print neighbours reference} "
+wants() { [[ "$kinds" == *" $1 "* ]]; }
 
 # The rows: font, size, strike, printer.
 rows=()
-for font in ${LEGIBILITY_FONTS:-fast beautiful typewriter handwritten}; do
+for font in "${fonts[@]}"; do
   for size in "${sizes[@]}"; do
     [ "$font" = fast ] && rows+=("$font $size single epson")
     rows+=("$font $size single graphic" "$font $size double graphic")
   done
 done
 
-# One reading: print, render every sheet, OCR each, score the whole.
+# One reading of a text. kind print: the row's stream through the virtual
+# printer; neighbours: the same with every dot printed (skipped, and taken
+# as the print's, where the head leaves none out); reference: the clean type
+# in the font's cells. Every sheet is read by OCR, the whole scored.
 read_one() {
-  local font=$1 size=$2 strike=$3 printer=$4 text=$5
-  local name="$font-$size-$strike-$printer-$text" flags=()
+  local kind=$1 font=$2 size=$3 strike=$4 printer=$5 text=$6
+  local name="$font-$size-$strike-$printer-$text" flags=() render_flags=()
   [ "$strike" = double ] && flags+=(double)
   [ "$printer" = graphic ] && flags+=(graphic)
-  "$tool" print "$font" "$size" "$root/tools/legibility/$text.txt" "$out/$name.prn" "${flags[@]}"
-  "$tool" dots "$out/$name.prn" >"$out/$name.dots"
-  rm -f "$out/$name"-[0-9][0-9][0-9].png
-  "$render" --name "$name" "$out/$name.prn" "$out" >/dev/null
+  case "$kind" in
+    reference) name="reference-$font-$size-$text" ;;
+    neighbours) name="$font-$size-$strike-$printer-neighbours-$text" render_flags+=(--print-neighbours) ;;
+  esac
+  rm -f "$out/$name"-[0-9][0-9][0-9].png "$out/$name.same"
+  if [ "$kind" = reference ]; then
+    "$tool" reference "$font" "$size" "$root/tools/legibility/$text.txt" "$out/$name"
+  else
+    "$tool" print "$font" "$size" "$root/tools/legibility/$text.txt" "$out/$name.prn" "${flags[@]}"
+    "$tool" dots "$out/$name.prn" >"$out/$name.dots"
+    local asked left_out
+    read -r asked left_out <"$out/$name.dots"
+    if [ "$kind" = neighbours ] && [ "$left_out" -eq 0 ]; then
+      : >"$out/$name.same"
+      return
+    fi
+    "$render" "${render_flags[@]}" --name "$name" "$out/$name.prn" "$out" >/dev/null
+  fi
   : >"$out/$name.txt"
   local sheet
   for sheet in "$out/$name"-[0-9][0-9][0-9].png; do
@@ -95,18 +132,32 @@ read_one() {
     >"$out/$name.score"
 }
 
-echo "== printing and reading ${#rows[@]} rows x ${#all_texts[@]} texts, $jobs at once" >&2
-pids=()
+readings=()
 for row in "${rows[@]}"; do
+  read -r font size strike printer <<<"$row"
   for text in "${all_texts[@]}"; do
-    # shellcheck disable=SC2086  # the row is four words
-    read_one $row "$text" &
-    pids+=($!)
-    if [ ${#pids[@]} -ge "$jobs" ]; then
-      wait "${pids[0]}"
-      pids=("${pids[@]:1}")
-    fi
+    wants print && readings+=("print $row $text")
+    [ "$text" != punctuation ] && wants neighbours && readings+=("neighbours $row $text")
   done
+done
+if wants reference; then
+  for font in "${fonts[@]}"; do
+    for size in "${sizes[@]}"; do
+      for text in "${all_texts[@]}"; do readings+=("reference $font $size single reference $text"); done
+    done
+  done
+fi
+
+echo "== ${#readings[@]} readings, $jobs at once" >&2
+pids=()
+for reading in "${readings[@]}"; do
+  # shellcheck disable=SC2086  # the reading is six words
+  read_one $reading &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$jobs" ]; then
+    wait "${pids[0]}"
+    pids=("${pids[@]:1}")
+  fi
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 
@@ -120,6 +171,30 @@ goal() {  # the goal in per cent for a font and a size
 }
 percent() { awk -v m="$1" -v e="$2" 'BEGIN { printf "%.1f", 100 * m / e }'; }
 
+# The figures of a reading's files named PREFIX-TEXT: "PERCENT" for one text,
+# "PERCENT WORST_TEXT WORST_PERCENT" over the five texts of "all". A
+# neighbours reading skipped as the print's takes the print's score.
+score_of() {
+  local file="$out/$1-$2.score"
+  [ -e "$out/$1-$2.same" ] && file="$out/${1%-neighbours}-$2.score"
+  cat "$file"
+}
+text_percent() { read -r m e < <(score_of "$1" "$2"); percent "$m" "$e"; }
+all_percent() {
+  local prefix=$1 matched=0 expected=0 worst="" worst_share=101 m e share text
+  for text in "${texts[@]}"; do
+    read -r m e < <(score_of "$prefix" "$text")
+    matched=$((matched + m))
+    expected=$((expected + e))
+    share=$(percent "$m" "$e")
+    if awk -v s="$share" -v w="$worst_share" 'BEGIN { exit !(s < w) }'; then
+      worst=$text worst_share=$share
+    fi
+  done
+  echo "$(percent "$matched" "$expected") $worst $worst_share"
+}
+met_goal() { awk -v s="$1" -v g="$2" 'BEGIN { exit !(s >= g) }'; }
+
 header="| font | cpi | strike | printer |"
 rule="|---|---|---|---|"
 for text in "${texts[@]}"; do
@@ -128,26 +203,88 @@ for text in "${texts[@]}"; do
 done
 echo "$header all | goal | met? | punctuation | dots left out |"
 echo "$rule---|---|---|---|---|"
+table_line() {  # PREFIX FONT SIZE LABEL...: a row of the first table
+  local prefix=$1 font=$2 size=$3 label=$4 dots=$5 line text share g
+  line="| $label |"
+  for text in "${texts[@]}"; do line+=" $(text_percent "$prefix" "$text")% |"; done
+  read -r share _ _ < <(all_percent "$prefix")
+  g=$(goal "$font" "$size")
+  met="**no**"
+  met_goal "$share" "$g" && met=yes
+  echo "$line **$share%** | >= $g% | $met | $(text_percent "$prefix" punctuation)% | $dots |"
+}
+if wants print; then
+  for row in "${rows[@]}"; do
+    read -r font size strike printer <<<"$row"
+    base="$font-$size-$strike-$printer"
+    asked=0 left_out=0
+    for text in "${texts[@]}"; do
+      read -r a l <"$out/$base-$text.dots"
+      asked=$((asked + a)) left_out=$((left_out + l))
+    done
+    table_line "$base" "$font" "$size" "$font | $size | $strike | $printer" \
+      "$(percent "$left_out" "$asked")%"
+    # What the five texts of "all" were read as, most frequent first.
+    for text in "${texts[@]}"; do cat "$out/$base-$text.tsv"; done |
+      awk -F'\t' '{ n[$1 "\t" $2 "\t" $4] += $3 }
+        END { for (k in n) { split(k, f, "\t"); print f[1] "\t" f[2] "\t" n[k] "\t" f[3] } }' |
+      sort -t$'\t' -k3,3nr >"$out/confusions-$base.tsv"
+  done
+fi
+if wants reference; then
+  for font in "${fonts[@]}"; do
+    for size in "${sizes[@]}"; do
+      table_line "reference-$font-$size" "$font" "$size" \
+        "clean type, $font cells | $size | single | reference" "–"
+    done
+  done
+fi
+
+# The second table: what stands in the way of each row that misses its goal.
+wants print || exit 0
+# The five commonest misreadings of a row, "expected→read ×n": blanks as ␣,
+# nothing as ∅, and what was read where box drawing stands as one entry.
+misreadings() {
+  awk -F'\t' '
+    function shown(s) {
+      if (s == "") return "∅"
+      gsub(/\\/, "\\\\", s); gsub(/\|/, "\\|", s); gsub(/\*/, "\\*", s); gsub(/_/, "\\_", s)
+      gsub(/`/, "\\`", s); gsub(/</, "\\<", s); gsub(/ /, "␣", s)
+      return s
+    }
+    $4 == "rule" { rules += $3; next }
+    { entry[++n] = shown($1) "→" shown($2) " ×" $3; count[n] = $3 }
+    END {
+      if (rules > 0) { entry[++n] = "rules read as text ×" rules; count[n] = rules }
+      for (k = 1; k <= 5 && k <= n; ++k) {
+        best = 0
+        for (i = 1; i <= n; ++i) if (!(i in used) && (best == 0 || count[i] > count[best])) best = i
+        used[best] = 1
+        out = out (k > 1 ? ", " : "") entry[best]
+      }
+      print out
+    }' "$1"
+}
+echo
+echo "| font | cpi | strike | printer | all | goal | short by | clean type | worst text: row / clean type | every dot printed | commonest misreadings |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do
   read -r font size strike printer <<<"$row"
   base="$font-$size-$strike-$printer"
-  line="| $font | $size | $strike | $printer |"
-  all_matched=0 all_expected=0 asked=0 left_out=0
-  for text in "${texts[@]}"; do
-    read -r matched expected <"$out/$base-$text.score"
-    read -r a l <"$out/$base-$text.dots"
-    line+=" $(percent "$matched" "$expected")% |"
-    all_matched=$((all_matched + matched))
-    all_expected=$((all_expected + expected))
-    asked=$((asked + a))
-    left_out=$((left_out + l))
-  done
+  read -r share worst worst_share < <(all_percent "$base")
   g=$(goal "$font" "$size")
-  share=$(percent "$all_matched" "$all_expected")
-  met=$(awk -v s="$share" -v g="$g" 'BEGIN { print (s >= g) ? "yes" : "**no**" }')
-  read -r matched expected <"$out/$base-punctuation.score"
-  echo "$line **$share%** | >= $g% | $met | $(percent "$matched" "$expected")% |" \
-    "$(percent "$left_out" "$asked")% |"
-  cat "$out/$base"-*.tsv | awk -F'\t' '{ n[$1 "\t" $2] += $3 }
-    END { for (k in n) print k "\t" n[k] }' | sort -t$'\t' -k3,3nr >"$out/confusions-$base.tsv"
+  met_goal "$share" "$g" && continue
+  short=$(awk -v s="$share" -v g="$g" 'BEGIN { printf "%.1f", g - s }')
+  clean="–" clean_worst="–" every="–"
+  if wants reference; then
+    read -r clean _ _ < <(all_percent "reference-$font-$size")
+    clean="$clean%"
+    clean_worst="$(text_percent "reference-$font-$size" "$worst")%"
+  fi
+  if wants neighbours; then
+    read -r every _ _ < <(all_percent "$base-neighbours")
+    every="$every% ($(awk -v a="$every" -v b="$share" 'BEGIN { printf "%+.1f", a - b }'))"
+  fi
+  echo "| $font | $size | $strike | $printer | $share% | >= $g% | $short | $clean |" \
+    "$worst $worst_share% / $clean_worst | $every | $(misreadings "$out/confusions-$base.tsv") |"
 done
