@@ -37,9 +37,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
 #include "tools/legibility_print.h"
 #include "tools/legibility_reference.h"
+#include "tools/legibility_score.h"
 #include "vprinter/fx_interpreter.h"
 
 namespace {
@@ -137,163 +137,19 @@ int Squeeze(const std::string& in_path, const std::string& out_path) {
   return 0;
 }
 
-std::u32string Decode(const std::string& utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    // A byte that is no UTF-8 counts as a character of its own, read wrong.
-    out.push_back(platform::DecodeUtf8(utf8, i).value_or(U'\uFFFD'));
-  }
-  return out;
-}
-
-std::string Encode(const std::u32string& text) {
-  std::string out;
-  for (char32_t c : text) platform::AppendUtf8(out, c);
-  return out;
-}
-
-bool Blank(char32_t c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == 0xA0;
-}
-
-// Box drawing (a table's frame) is no text to read: in the expected text it
-// counts as blank.
-bool BoxDrawing(char32_t c) {
-  return c >= 0x2500 && c <= 0x257F;
-}
-
-// A text with its whitespace runs collapsed to one blank, and for each
-// character whether it is a blank that stands for box drawing.
-struct Collapsed {
-  std::u32string text;
-  std::vector<bool> rule;
-};
-
-Collapsed Collapse(const std::u32string& text) {
-  Collapsed out;
-  for (char32_t c : text) {
-    const bool box = BoxDrawing(c);
-    if (box || Blank(c)) {
-      if (!out.text.empty() && out.text.back() == ' ') {
-        if (box) out.rule.back() = true;
-      } else if (!out.text.empty()) {
-        out.text.push_back(' ');
-        out.rule.push_back(box);
-      }
-    } else {
-      out.text.push_back(c);
-      out.rule.push_back(false);
-    }
-  }
-  while (!out.text.empty() && out.text.back() == ' ') {
-    out.text.pop_back();
-    out.rule.pop_back();
-  }
-  return out;
-}
-
-// One misreading: a run of the expected text (maybe empty) read as another
-// (maybe empty), between characters that were read right.
-struct Misreading {
-  std::u32string expected, read;
-  bool rule = false;  // the run stands where the expected text has box drawing
-  auto operator<=>(const Misreading&) const = default;
-};
-
 int Score(const std::string& expected_path, const std::string& read_path,
           const std::string& confusions_path) {
-  std::string expected_utf8, read_utf8;
-  if (!ReadFile(expected_path, expected_utf8)) return Fail("cannot read " + expected_path);
-  if (!ReadFile(read_path, read_utf8)) return Fail("cannot read " + read_path);
-  const Collapsed expected = Collapse(Decode(expected_utf8));
-  const std::u32string& e = expected.text;
-  const std::u32string r = Collapse(Decode(read_utf8)).text;
-  const std::size_t n = e.size(), m = r.size();
-  // Least edits (Levenshtein), with the moves kept for the alignment.
-  std::vector<std::uint8_t> move((n + 1) * (m + 1));
-  std::vector<int> previous(m + 1), current(m + 1);
-  for (std::size_t j = 0; j <= m; ++j) {
-    previous[j] = static_cast<int>(j);
-    move[j] = 2;  // insertion
-  }
-  for (std::size_t i = 1; i <= n; ++i) {
-    current[0] = static_cast<int>(i);
-    move[i * (m + 1)] = 1;  // deletion
-    for (std::size_t j = 1; j <= m; ++j) {
-      const int diagonal = previous[j - 1] + (e[i - 1] == r[j - 1] ? 0 : 1);
-      const int deletion = previous[j] + 1, insertion = current[j - 1] + 1;
-      int best = diagonal;
-      std::uint8_t how = 0;
-      if (deletion < best) best = deletion, how = 1;
-      if (insertion < best) best = insertion, how = 2;
-      current[j] = best;
-      move[i * (m + 1) + j] = how;
-    }
-    std::swap(previous, current);
-  }
-  // The alignment, from the end: the expected and read position of each
-  // step (kNone for none).
-  constexpr std::size_t kNone = std::u32string::npos;
-  std::vector<std::pair<std::size_t, std::size_t>> steps;
-  for (std::size_t i = n, j = m; i > 0 || j > 0;) {
-    const std::uint8_t how = move[i * (m + 1) + j];
-    if (i > 0 && j > 0 && how == 0) {
-      --i, --j;
-      steps.emplace_back(i, j);
-    } else if (i > 0 && (how == 1 || j == 0)) {
-      --i;
-      steps.emplace_back(i, kNone);
-    } else {
-      --j;
-      steps.emplace_back(kNone, j);
-    }
-  }
-  std::reverse(steps.begin(), steps.end());
-  // Edits next to each other make one misreading: within a run of them the
-  // pairing of single characters is arbitrary (a word read as a shorter one
-  // would show its first letters as left out, whatever was read).
-  long matched = 0;
-  std::map<Misreading, int> misreadings;
-  std::size_t next_expected = 0;  // the expected position after the run
-  Misreading run;
-  bool in_run = false, rule_before = false;
-  const auto end_run = [&]() {
-    if (!in_run) return;
-    bool only_rules = true;
-    for (std::size_t k = next_expected - run.expected.size(); k < next_expected; ++k) {
-      only_rules = only_rules && expected.rule[k];
-    }
-    const bool rule_after = next_expected < n && expected.rule[next_expected];
-    run.rule = only_rules && (!run.expected.empty() || rule_before || rule_after);
-    ++misreadings[run];
-    run = Misreading{};
-    in_run = false;
-  };
-  for (const auto& [i, j] : steps) {
-    if (i != kNone && j != kNone && e[i] == r[j]) {
-      end_run();
-      ++matched;
-      ++next_expected;
-      continue;
-    }
-    if (!in_run) {
-      in_run = true;
-      rule_before = next_expected > 0 && expected.rule[next_expected - 1];
-    }
-    if (i != kNone) {
-      run.expected.push_back(e[i]);
-      ++next_expected;
-    }
-    if (j != kNone) run.read.push_back(r[j]);
-  }
-  end_run();
-  std::printf("%ld %zu\n", matched, n);
+  std::string expected, read;
+  if (!ReadFile(expected_path, expected)) return Fail("cannot read " + expected_path);
+  if (!ReadFile(read_path, read)) return Fail("cannot read " + read_path);
+  const legibility::Score score = legibility::ScoreReading(expected, read);
+  std::printf("%ld %zu\n", score.matched, score.expected);
   if (!confusions_path.empty()) {
     std::FILE* out = std::fopen(confusions_path.c_str(), "w");
     if (!out) return Fail("cannot write " + confusions_path);
-    for (const auto& [misreading, count] : misreadings) {
-      std::fprintf(out, "%s\t%s\t%d\t%s\n", Encode(misreading.expected).c_str(),
-                   Encode(misreading.read).c_str(), count, misreading.rule ? "rule" : "");
+    for (const auto& [misreading, count] : score.misreadings) {
+      std::fprintf(out, "%s\t%s\t%d\t%s\n", legibility::Utf8(misreading.expected).c_str(),
+                   legibility::Utf8(misreading.read).c_str(), count, misreading.rule ? "rule" : "");
     }
     std::fclose(out);
   }
