@@ -10,8 +10,8 @@
 //       them (after the last blank that fits).
 //   legibility reference FONT SIZE TEXT.txt OUT_PREFIX [double]
 //       the clean-type reference: the text as "print" prints it in that font
-//       and size on the graphic printer, set in DejaVu Sans Mono scaled into
-//       the font's cells (legibility_reference.h), as the sheets
+//       and size (and strike) on the graphic printer, set in DejaVu Sans Mono
+//       scaled into the font's cells (legibility_reference.h), as the sheets
 //       OUT_PREFIX-001.png, ...
 //   legibility dots FILE.prn
 //       the dots a stream asks the virtual printer for and those the head
@@ -24,15 +24,16 @@
 //       to one blank and box drawing in the expected text taken as blank,
 //       the characters of the expected text that an alignment of least edits
 //       matches, over the expected characters; prints
-//       "matched expected" and, with CONFUSIONS, the substitutions and
-//       losses of that alignment, one "expected<TAB>read<TAB>count" a line
+//       "matched expected" and, with CONFUSIONS, the misreadings of that
+//       alignment (a run of neighbouring edits is one), one
+//       "expected<TAB>read<TAB>count<TAB>rule" a line, "rule" where the
+//       expected text has box drawing (legibility_score.h)
 #include <png.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>

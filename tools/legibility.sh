@@ -243,9 +243,19 @@ fi
 # The second table: what stands in the way of each row that misses its goal.
 wants print || exit 0
 # The five commonest misreadings of a row, "expected→read ×n": blanks as ␣,
-# nothing as ∅, and what was read where box drawing stands as one entry.
+# nothing as ∅. Three kinds that no glyph of the row decides are one entry
+# each: what was read where box drawing stands, blanks gained or lost, and a
+# letter read as its look-alike of the other script (Latin p as Cyrillic р:
+# the reader chooses the script by the word around the letter).
 misreadings() {
-  awk -F'\t' '
+  awk -F'\t' -v pairs="a а c с e е o о p р x х y у A А B В C С E Е H Н K К M М O О P Р T Т X Х" '
+    BEGIN {
+      n_pairs = split(pairs, letter, " ")
+      for (i = 1; i < n_pairs; i += 2) {
+        lookalike[letter[i] "\t" letter[i + 1]] = 1
+        lookalike[letter[i + 1] "\t" letter[i]] = 1
+      }
+    }
     function shown(s) {
       if (s == "") return "∅"
       gsub(/\\/, "\\\\", s); gsub(/\|/, "\\|", s); gsub(/\*/, "\\*", s); gsub(/_/, "\\_", s)
@@ -253,9 +263,15 @@ misreadings() {
       return s
     }
     $4 == "rule" { rules += $3; next }
+    ($1 == " " && $2 == "") || ($1 == "" && $2 == " ") { blanks += $3; next }
+    ($1 "\t" $2) in lookalike { lookalikes += $3; next }
     { entry[++n] = shown($1) "→" shown($2) " ×" $3; count[n] = $3 }
     END {
       if (rules > 0) { entry[++n] = "rules read as text ×" rules; count[n] = rules }
+      if (blanks > 0) { entry[++n] = "blanks gained or lost ×" blanks; count[n] = blanks }
+      if (lookalikes > 0) {
+        entry[++n] = "Latin and Cyrillic look-alikes ×" lookalikes; count[n] = lookalikes
+      }
       for (k = 1; k <= 5 && k <= n; ++k) {
         best = 0
         for (i = 1; i <= n; ++i) if (!(i in used) && (best == 0 || count[i] > count[best])) best = i

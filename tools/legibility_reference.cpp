@@ -220,8 +220,12 @@ void ScaleIntoCell(cairo_t* cr, const CellShape& shape) {
   cairo_set_font_matrix(cr, &matrix);
 }
 
+// Inks the pixels from (x0, y0) to (x1, y1), both included, each rounded to
+// a whole pixel so that strokes meeting at a cell's edge stay as thick as
+// they are.
 void Fill(cairo_t* cr, double x0, double y0, double x1, double y1) {
-  cairo_rectangle(cr, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+  const double left = std::round(x0), top = std::round(y0);
+  cairo_rectangle(cr, left, top, std::round(x1) - left + 1, std::round(y1) - top + 1);
   cairo_fill(cr);
 }
 

@@ -229,7 +229,7 @@ struct Metrics {
 };
 constexpr Metrics kMetrics[] = {{&fontart::kFast, 2, 6, 7, 2},
                                 {&fontart::kBeautiful, 5, 14, 15, 5},
-                                {&fontart::kTypewriter, 6, 19, 23, 6},
+                                {&fontart::kTypewriter, 9, 19, 23, 9},
                                 {&fontart::kHandwritten, 6, 19, 23, 6}};
 
 TEST(FontTables, LettersStandOnTheBaselineOfTheirFont) {
