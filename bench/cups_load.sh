@@ -303,7 +303,7 @@ for k in 1 2 3 4; do
   sleep 1.5  # the filter has begun, the printer has not taken the job yet
   cancel -h "$server" "fx-$id" 2>/dev/null || true
   for _ in $(seq 100); do
-    lpstat -h "$server" -o fx 2>/dev/null | grep -q "^fx-$id " || break
+    private_cupsd_job_gone "fx-$id" fx && break
     sleep 0.1
   done
   sleep 0.5

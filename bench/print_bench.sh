@@ -105,7 +105,7 @@ for _ in 1 2 3; do
     sed -n 's/^request id is \(fx-[0-9]*\) .*/\1/p')
   [ -n "$job" ] || { echo "lp did not take the job"; exit 0; }
   waited=0
-  while lpstat -h "$cupsd_server" -o fx 2>/dev/null | grep -q "^$job "; do
+  until private_cupsd_job_gone "$job" fx; do
     sleep 0.005
     waited=$((waited + 1))
     if [ "$waited" -gt 6000 ]; then

@@ -126,6 +126,15 @@ private_cupsd_add_queue() {
   return 1
 }
 
+# Whether a job has left its queue (printed, or cancelled): true only when the
+# server answers without it. A busy cupsd refuses a connection now and then,
+# which says nothing of the job.
+private_cupsd_job_gone() {
+  local job=$1 queue=$2 listed
+  listed=$(lpstat -h "$cupsd_server" -o "$queue" 2>/dev/null) || return 1
+  ! grep -q "^$job " <<<"$listed"
+}
+
 private_cupsd_stop() {
   if [ -n "${cupsd_pid:-}" ]; then
     kill "$cupsd_pid" 2>/dev/null || true

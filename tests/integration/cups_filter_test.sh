@@ -61,7 +61,7 @@ private_cupsd_add_queue fx "file:$device" "$ppd" || fail "lpadmin failed"
 job_state() {
   local job=$1
   for _ in $(seq 300); do
-    if ! lpstat -h "$server" -o fx 2>/dev/null | grep -q "^$job "; then
+    if private_cupsd_job_gone "$job" fx; then
       echo done
       return 0
     fi
