@@ -23,8 +23,8 @@
 //       the character accuracy of an OCR reading: whitespace runs collapsed
 //       to one blank and box drawing in the expected text taken as blank,
 //       the characters of the expected text that an alignment of least edits
-//       matches, over the expected characters; prints
-//       "matched expected" and, with CONFUSIONS, the misreadings of that
+//       matches, and those it reads where the expected text has none; prints
+//       "matched expected inserted" and, with CONFUSIONS, the misreadings of that
 //       alignment (a run of neighbouring edits is one), one
 //       "expected<TAB>read<TAB>count<TAB>rule" a line, "rule" where the
 //       expected text has box drawing (legibility_score.h)
@@ -144,7 +144,7 @@ int Score(const std::string& expected_path, const std::string& read_path,
   if (!ReadFile(expected_path, expected)) return Fail("cannot read " + expected_path);
   if (!ReadFile(read_path, read)) return Fail("cannot read " + read_path);
   const legibility::Score score = legibility::ScoreReading(expected, read);
-  std::printf("%ld %zu\n", score.matched, score.expected);
+  std::printf("%ld %zu %ld\n", score.matched, score.expected, score.inserted);
   if (!confusions_path.empty()) {
     std::FILE* out = std::fopen(confusions_path.c_str(), "w");
     if (!out) return Fail("cannot write " + confusions_path);

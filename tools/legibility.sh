@@ -11,8 +11,10 @@
 # pixels an inch; at 5 cpi squeezed to half its width, as Tesseract does not
 # read letters twice as wide as usual, which a person reads at a glance)
 # reads every sheet, and the script prints a Markdown table
-# of character accuracy: the characters of the expected text matched by the
-# reading (whitespace runs collapsed), over the expected characters. Beside
+# of character accuracy: one less the edits of the reading (characters read
+# wrong, left out, or read where there are none; whitespace runs collapsed)
+# over the expected characters. "read back" is the share of the expected
+# characters read right, blind to what is read in addition. Beside
 # each row: the share of the dots asked for that the head leaves out in
 # neighbouring columns at 240 dots an inch (over the five texts of "all").
 # The punctuation text (every ASCII sign between digits and between
@@ -179,19 +181,21 @@ score_of() {
   [ -e "$out/$1-$2.same" ] && file="$out/${1%-neighbours}-$2.score"
   cat "$file"
 }
-text_percent() { read -r m e < <(score_of "$1" "$2"); percent "$m" "$e"; }
+text_percent() { read -r m e i < <(score_of "$1" "$2"); percent "$((m - i))" "$e"; }
 all_percent() {
-  local prefix=$1 matched=0 expected=0 worst="" worst_share=101 m e share text
+  local prefix=$1 matched=0 expected=0 inserted=0 worst="" worst_share=101 m e i share text
   for text in "${texts[@]}"; do
-    read -r m e < <(score_of "$prefix" "$text")
+    read -r m e i < <(score_of "$prefix" "$text")
     matched=$((matched + m))
     expected=$((expected + e))
-    share=$(percent "$m" "$e")
+    inserted=$((inserted + i))
+    share=$(percent "$((m - i))" "$e")
     if awk -v s="$share" -v w="$worst_share" 'BEGIN { exit !(s < w) }'; then
       worst=$text worst_share=$share
     fi
   done
-  echo "$(percent "$matched" "$expected") $worst $worst_share"
+  echo "$(percent "$((matched - inserted))" "$expected") $worst $worst_share" \
+    "$(percent "$matched" "$expected")"
 }
 met_goal() { awk -v s="$1" -v g="$2" 'BEGIN { exit !(s >= g) }'; }
 
@@ -201,17 +205,18 @@ for text in "${texts[@]}"; do
   header+=" $text |"
   rule+="---|"
 done
-echo "$header all | goal | met? | punctuation | dots left out |"
-echo "$rule---|---|---|---|---|"
+echo "$header all | goal | met? | read back | punctuation | dots left out |"
+echo "$rule---|---|---|---|---|---|"
 table_line() {  # PREFIX FONT SIZE LABEL...: a row of the first table
-  local prefix=$1 font=$2 size=$3 label=$4 dots=$5 line text share g
+  local prefix=$1 font=$2 size=$3 label=$4 dots=$5 line text share read_back g
   line="| $label |"
   for text in "${texts[@]}"; do line+=" $(text_percent "$prefix" "$text")% |"; done
-  read -r share _ _ < <(all_percent "$prefix")
+  read -r share _ _ read_back < <(all_percent "$prefix")
   g=$(goal "$font" "$size")
   met="**no**"
   met_goal "$share" "$g" && met=yes
-  echo "$line **$share%** | >= $g% | $met | $(text_percent "$prefix" punctuation)% | $dots |"
+  echo "$line **$share%** | >= $g% | $met | $read_back% |" \
+    "$(text_percent "$prefix" punctuation)% | $dots |"
 }
 if wants print; then
   for row in "${rows[@]}"; do
@@ -287,7 +292,7 @@ echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do
   read -r font size strike printer <<<"$row"
   base="$font-$size-$strike-$printer"
-  read -r share worst worst_share < <(all_percent "$base")
+  read -r share worst worst_share _ < <(all_percent "$base")
   g=$(goal "$font" "$size")
   met_goal "$share" "$g" && continue
   short=$(awk -v s="$share" -v g="$g" 'BEGIN { printf "%.1f", g - s }')

@@ -117,6 +117,7 @@ Score ScoreReading(const std::string& expected_utf8, const std::string& read_utf
   // left out, whatever was read in their place.
   std::size_t next_expected = 0;  // the expected position after the run
   Misreading run;
+  long run_inserted = 0;
   bool in_run = false, rule_before = false;
   const auto end_run = [&]() {
     if (!in_run) return;
@@ -126,8 +127,12 @@ Score ScoreReading(const std::string& expected_utf8, const std::string& read_utf
     }
     const bool rule_after = next_expected < e.size() && expected.rule[next_expected];
     run.rule = only_rules && (!run.expected.empty() || rule_before || rule_after);
+    // What is read of a frame (a rule as "|" or "_") is neither right nor
+    // wrong: box drawing is no text.
+    if (!run.rule) score.inserted += run_inserted;
     ++score.misreadings[run];
     run = Misreading{};
+    run_inserted = 0;
     in_run = false;
   };
   for (const auto& [i, j] : Align(e, r)) {
@@ -146,6 +151,7 @@ Score ScoreReading(const std::string& expected_utf8, const std::string& read_utf
       ++next_expected;
     }
     if (j != kNone) run.read.push_back(r[j]);
+    if (i == kNone) ++run_inserted;
   }
   end_run();
   return score;
