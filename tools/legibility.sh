@@ -287,8 +287,8 @@ misreadings() {
     }' "$1"
 }
 echo
-echo "| font | cpi | strike | printer | all | goal | short by | clean type | worst text: row / clean type | every dot printed | commonest misreadings |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| font | cpi | strike | printer | all | goal | short by | clean type | of it the reader's / the print's | worst text: row / clean type | every dot printed | commonest misreadings |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for row in "${rows[@]}"; do
   read -r font size strike printer <<<"$row"
   base="$font-$size-$strike-$printer"
@@ -296,9 +296,14 @@ for row in "${rows[@]}"; do
   g=$(goal "$font" "$size")
   met_goal "$share" "$g" && continue
   short=$(awk -v s="$share" -v g="$g" 'BEGIN { printf "%.1f", g - s }')
-  clean="–" clean_worst="–" every="–"
+  clean="–" clean_worst="–" every="–" split="–"
   if wants reference; then
     read -r clean _ _ < <(all_percent "reference-$font-$size")
+    # The reader's part: how far clean type in these cells falls short of
+    # the goal itself; the rest is the print's.
+    split=$(awk -v s="$share" -v g="$g" -v c="$clean" 'BEGIN {
+      r = g - c; if (r < 0) r = 0; if (r > g - s) r = g - s
+      printf "%.1f / %.1f", r, g - s - r }')
     clean="$clean%"
     clean_worst="$(text_percent "reference-$font-$size" "$worst")%"
   fi
@@ -306,6 +311,6 @@ for row in "${rows[@]}"; do
     read -r every _ _ < <(all_percent "$base-neighbours")
     every="$every% ($(awk -v a="$every" -v b="$share" 'BEGIN { printf "%+.1f", a - b }'))"
   fi
-  echo "| $font | $size | $strike | $printer | $share% | >= $g% | $short | $clean |" \
+  echo "| $font | $size | $strike | $printer | $share% | >= $g% | $short | $clean | $split |" \
     "$worst $worst_share% / $clean_worst | $every | $(misreadings "$out/confusions-$base.tsv") |"
 done
