@@ -7,6 +7,7 @@
 // through the converter; nothing grows beyond three bytes a character (the
 // ellipsis); a code page 866 text passes unchanged; the characters without
 // an equivalent are no more than the bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,13 +29,14 @@ constexpr text::Encoding kEncodings[] = {text::Encoding::kCp866, text::Encoding:
                                          text::Encoding::kWindows1251, text::Encoding::kKoi8r};
 
 std::string Converted(text::Encoding from, std::span<const std::uint8_t> bytes, std::size_t chunk,
-                      std::uint64_t& unmatched) {
+                      std::uint64_t& unmatched, std::uint64_t& first_unmatched_line) {
   text::Cp866Converter converter(from);
   std::string out;
   for (std::size_t at = 0; at < bytes.size(); at += chunk)
     converter.Put(bytes.subspan(at, std::min(chunk, bytes.size() - at)), out);
   converter.End(out);
   unmatched = converter.Unmatched();
+  first_unmatched_line = converter.FirstUnmatchedLine();
   return out;
 }
 
@@ -47,11 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data + 1, size - 1);
 
   const text::Encoding from = choice == 0 ? text::Recognise(bytes, true) : kEncodings[choice - 1];
-  std::uint64_t unmatched = 0;
-  const std::string whole = Converted(from, bytes, bytes.size() + 1, unmatched);
-  std::uint64_t chunked_unmatched = 0;
-  Check(Converted(from, bytes, chunk, chunked_unmatched) == whole);
+  std::uint64_t unmatched = 0, line = 0;
+  const std::string whole = Converted(from, bytes, bytes.size() + 1, unmatched, line);
+  std::uint64_t chunked_unmatched = 0, chunked_line = 0;
+  Check(Converted(from, bytes, chunk, chunked_unmatched, chunked_line) == whole);
   Check(chunked_unmatched == unmatched);
+  // The first "?" is on the same line however the text came in chunks, and
+  // on a line the converted text has.
+  Check(chunked_line == line);
+  Check((unmatched == 0) == (line == 0));
+  Check(line <= 1 + static_cast<std::uint64_t>(std::count(whole.begin(), whole.end(), '\n')));
   Check(unmatched <= bytes.size());
   Check(whole.size() <= 3 * bytes.size());
   if (from == text::Encoding::kCp866) Check(whole == std::string(bytes.begin(), bytes.end()));

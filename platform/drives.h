@@ -29,13 +29,15 @@ void SetTextEncoding(std::optional<text::Encoding> encoding);
 struct TextOutcome {
   std::string host_path;
   text::Encoding from = text::Encoding::kCp866;
-  std::uint64_t unmatched = 0;  // characters that became "?"
-  std::string failure;          // why it could not be converted, if it could not
+  std::uint64_t unmatched = 0;             // characters that became "?"
+  std::string failure;                     // why it could not be converted, if it could not
+  std::uint64_t first_unmatched_line = 0;  // the line of the first of them (from 1)
 };
 // One per text file read in another encoding, in the order they were opened.
 const std::vector<TextOutcome>& TextOutcomes();
 // The outcome in a sentence without the program's name: "NAME was read as
-// UTF-8; 2 characters with no code page 866 equivalent became "?"", "NAME is
+// UTF-8; 2 characters with no code page 866 equivalent became "?", the first
+// on line 7", "NAME is
 // in KOI8-R and could not be read: REASON".
 std::string DescribeTextOutcome(const TextOutcome& outcome);
 // The lines of the interactive program for standard error after it ends:

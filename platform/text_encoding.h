@@ -11,7 +11,8 @@
 //   while (read a chunk) { stream.Put(chunk, out); write out; out.clear(); }
 //   stream.End(out); write out;
 //   if (stream.Source() != Encoding::kCp866)
-//     report ConversionSummary(name, *stream.Source(), stream.Unmatched());
+//     report ConversionSummary(name, *stream.Source(), stream.Unmatched(),
+//                              stream.FirstUnmatchedLine());
 #pragma once
 
 #include <array>
@@ -43,8 +44,9 @@ std::optional<Encoding> EncodingOfCode(int code);
 std::string_view DisplayName(Encoding encoding);
 // The sentence about a text read in another encoding, without the program's
 // name: "NAME was read as UTF-8; 2 characters with no code page 866
-// equivalent became "?"".
-std::string ConversionSummary(const std::string& name, Encoding from, std::uint64_t unmatched);
+// equivalent became "?", the first on line 7".
+std::string ConversionSummary(const std::string& name, Encoding from, std::uint64_t unmatched,
+                              std::uint64_t first_unmatched_line);
 
 // Recognition looks at the leading sample of a text: its first
 // kRecognitionSample bytes, or the whole text when it is shorter. (Small
@@ -91,14 +93,24 @@ class Cp866Converter {
   Encoding From() const { return from_; }
   // Characters that had no equivalent and became "?".
   std::uint64_t Unmatched() const { return unmatched_; }
+  // The line of the text (from 1) that holds the first of them; 0 for none.
+  std::uint64_t FirstUnmatchedLine() const { return first_unmatched_line_; }
 
  private:
   struct Iconv;
   void PutUtf8(std::span<const std::uint8_t> bytes, std::string& out);
   void Substitute(char32_t ch, std::string& out);
+  // Counts `count` characters about to become "?" at the end of `out`.
+  void CountUnmatched(const std::string& out, std::uint64_t count);
+  // Counts the line ends that this call put into `out`.
+  void CountLines(const std::string& out);
 
   Encoding from_;
   std::uint64_t unmatched_ = 0;
+  std::uint64_t first_unmatched_line_ = 0;
+  std::uint64_t line_ends_ = 0;  // in what earlier calls put out
+  char pending_line_end_ = 0;    // a CR or LF that may pair with the next
+  std::size_t call_start_ = 0;   // where this call's text begins in `out`
   bool at_start_ = true;
   std::string cut_;  // the start of a character cut at a chunk's end
   // Single-byte encodings: the code page 866 text of every byte, and
@@ -121,6 +133,7 @@ class Cp866Stream {
   // Known once the first converted bytes came out (at the latest after End).
   std::optional<Encoding> Source() const;
   std::uint64_t Unmatched() const;
+  std::uint64_t FirstUnmatchedLine() const;
 
  private:
   void Decide(bool whole_text, std::string& out);

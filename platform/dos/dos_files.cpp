@@ -122,8 +122,8 @@ int FillStream(OpenFile& file, std::uint64_t end) {
       file.converter->End(text);
       const auto from = file.converter->Source();
       if (from && *from != text::Encoding::kCp866)
-        DosData.converted_texts.push_back(
-            {"standard input", *from, file.converter->Unmatched(), ""});
+        DosData.converted_texts.push_back({"standard input", *from, file.converter->Unmatched(), "",
+                                           file.converter->FirstUnmatchedLine()});
     } else {
       file.converter->Put(std::span(piece.data(), static_cast<std::size_t>(got)), text);
     }

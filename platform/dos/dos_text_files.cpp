@@ -188,6 +188,7 @@ int OpenText(const std::string& name, Handle& handle,
   ::close(file.fd);
   file = OpenFile{.fd = target.release(), .read_ahead = true};
   converted.unmatched = converter.Unmatched();
+  converted.first_unmatched_line = converter.FirstUnmatchedLine();
   Remember(converted);
   return 0;
 }
@@ -206,7 +207,8 @@ const std::vector<TextOutcome>& TextOutcomes() {
 
 std::string DescribeTextOutcome(const TextOutcome& outcome) {
   if (outcome.failure.empty())
-    return text::ConversionSummary(outcome.host_path, outcome.from, outcome.unmatched);
+    return text::ConversionSummary(outcome.host_path, outcome.from, outcome.unmatched,
+                                   outcome.first_unmatched_line);
   return outcome.host_path + " is in " + std::string(text::DisplayName(outcome.from)) +
          " and could not be read: " + outcome.failure;
 }

@@ -173,29 +173,64 @@ Cp866Converter::Cp866Converter(Encoding from) : from_(from) {
 
 Cp866Converter::~Cp866Converter() = default;
 
+namespace {
+
+// The line ends of a text as the program reads them: CR LF and LF CR are one
+// each, a lone CR or LF is one. `pending` carries a CR or LF whose partner may
+// start the next piece.
+std::uint64_t LineEnds(std::string_view text, char& pending) {
+  std::uint64_t ends = 0;
+  for (const char c : text) {
+    if (c != '\r' && c != '\n') {
+      pending = 0;
+    } else if (pending != 0 && pending != c) {
+      pending = 0;  // the second half of CR LF or LF CR
+    } else {
+      ++ends;
+      pending = c;
+    }
+  }
+  return ends;
+}
+
+}  // namespace
+
+void Cp866Converter::CountUnmatched(const std::string& out, std::uint64_t count) {
+  if (unmatched_ == 0) {
+    char pending = pending_line_end_;
+    first_unmatched_line_ =
+        line_ends_ + 1 + LineEnds(std::string_view(out).substr(call_start_), pending);
+  }
+  unmatched_ += count;
+}
+
+void Cp866Converter::CountLines(const std::string& out) {
+  line_ends_ += LineEnds(std::string_view(out).substr(call_start_), pending_line_end_);
+}
+
 void Cp866Converter::Substitute(char32_t ch, std::string& out) {
   const std::string_view equivalent = NearestEquivalent(ch);
   if (equivalent.empty()) {
+    CountUnmatched(out, 1);
     out += '?';
-    ++unmatched_;
   } else {
     out += equivalent;
   }
 }
 
 void Cp866Converter::Put(std::span<const std::uint8_t> bytes, std::string& out) {
+  call_start_ = out.size();
   if (from_ == Encoding::kUtf8) {
     PutUtf8(bytes, out);
-    return;
-  }
-  if (from_ == Encoding::kCp866) {
+  } else if (from_ == Encoding::kCp866) {
     out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return;
+  } else {
+    for (const std::uint8_t byte : bytes) {
+      if (byte_unmatched_[byte]) CountUnmatched(out, 1);
+      out += byte_text_[byte];
+    }
   }
-  for (const std::uint8_t byte : bytes) {
-    out += byte_text_[byte];
-    unmatched_ += byte_unmatched_[byte];
-  }
+  CountLines(out);
 }
 
 void Cp866Converter::PutUtf8(std::span<const std::uint8_t> bytes, std::string& out) {
@@ -213,8 +248,8 @@ void Cp866Converter::PutUtf8(std::span<const std::uint8_t> bytes, std::string& o
       // Cut short by a byte that cannot go on with it: each byte is invalid
       // (and the text did not start with a byte-order mark).
       at_start_ = false;
+      CountUnmatched(out, alone.size());
       out.append(alone.size(), '?');
-      unmatched_ += alone.size();
     } else {
       PutUtf8(std::span(reinterpret_cast<const std::uint8_t*>(alone.data()), alone.size()), out);
     }
@@ -258,8 +293,8 @@ void Cp866Converter::PutUtf8(std::span<const std::uint8_t> bytes, std::string& o
     if (ch) {
       Substitute(*ch, out);
     } else {
+      CountUnmatched(out, 1);
       out += '?';
-      ++unmatched_;
     }
     in += pos;
     in_left -= pos;
@@ -269,8 +304,9 @@ void Cp866Converter::PutUtf8(std::span<const std::uint8_t> bytes, std::string& o
 void Cp866Converter::End(std::string& out) {
   if (cut_.empty()) return;
   // What is left is a character cut short by the end of the text.
+  call_start_ = out.size();
+  CountUnmatched(out, cut_.size());
   out.append(cut_.size(), '?');
-  unmatched_ += cut_.size();
   cut_.clear();
 }
 
@@ -310,6 +346,10 @@ std::optional<Encoding> Cp866Stream::Source() const {
 
 std::uint64_t Cp866Stream::Unmatched() const {
   return converter_ ? converter_->Unmatched() : 0;
+}
+
+std::uint64_t Cp866Stream::FirstUnmatchedLine() const {
+  return converter_ ? converter_->FirstUnmatchedLine() : 0;
 }
 
 }  // namespace platform::text

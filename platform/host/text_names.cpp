@@ -32,11 +32,15 @@ std::string_view DisplayName(Encoding encoding) {
   return "code page 866";
 }
 
-std::string ConversionSummary(const std::string& name, Encoding from, std::uint64_t unmatched) {
+std::string ConversionSummary(const std::string& name, Encoding from, std::uint64_t unmatched,
+                              std::uint64_t first_unmatched_line) {
   std::string line = name + " was read as " + std::string(DisplayName(from)) + "; ";
   if (unmatched == 0) return line + "every character had a code page 866 equivalent";
-  return line + std::to_string(unmatched) + (unmatched == 1 ? " character" : " characters") +
-         " with no code page 866 equivalent became \"?\"";
+  line += std::to_string(unmatched) + (unmatched == 1 ? " character" : " characters") +
+          " with no code page 866 equivalent became \"?\"";
+  if (first_unmatched_line == 0) return line;
+  return line + (unmatched == 1 ? ", on line " : ", the first on line ") +
+         std::to_string(first_unmatched_line);
 }
 
 }  // namespace platform::text

@@ -586,21 +586,22 @@ TEST_F(BehaviourTest, TextsInOtherEncodingsPrintAsTheirCodePage866Form) {
   }
 }
 
-// Characters code page 866 lacks are named on standard error, for a pipe as
-// for a file.
+// Characters code page 866 lacks are counted on standard error, with the line
+// of the first, for a pipe as for a file.
 TEST_F(BehaviourTest, CharactersWithoutEquivalentAreCounted) {
-  const std::string text = "Буквы есть, а Ω и ∑ нет\r\n";
+  const std::string text = "Буквы есть,\r\nа Ω и ∑ нет\r\n";
   const CommandResult piped = Print({"-"}, text);
   EXPECT_EQ(piped.status, 0);
   EXPECT_EQ(piped.standard_error,
             "verstak-print: standard input was read as UTF-8; 2 characters with no code page 866 "
-            "equivalent became \"?\"\n");
+            "equivalent became \"?\", the first on line 2\n");
   // The file is named as it was given, not by the path it was read from.
   Write("omega.txt", text);
   const std::string given = (home_ / "." / "omega.txt").string();
   EXPECT_EQ(Print({given}).standard_error,
             "verstak-print: " + given +
-                " was read as UTF-8; 2 characters with no code page 866 equivalent became \"?\"\n");
+                " was read as UTF-8; 2 characters with no code page 866 equivalent became \"?\", "
+                "the first on line 2\n");
 }
 
 // The saved settings are read from the program's folder, as the interactive

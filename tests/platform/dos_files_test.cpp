@@ -205,7 +205,7 @@ TEST_F(DosTest, TheMachineCanForceTheEncodingOfTexts) {
   EXPECT_EQ(TextSummaries(),
             (std::vector<std::string>{"verstak: " + c_ / "koi8.txt" +
                                       " was read as KOI8-R; 1 character with no code page 866 "
-                                      "equivalent became \"?\""}));
+                                      "equivalent became \"?\", on line 1"}));
 
   SetTextEncoding(text::Encoding::kCp866);
   c_.WriteFile("utf8.txt", "\xD0\x94\xD0\xB0");

@@ -220,6 +220,38 @@ TEST(TextConversionTest, EveryCharacterBecomesItsCodeOrItsNearestEquivalent) {
   }
 }
 
+// The line of the first "?" counts line ends as the program reads them, in
+// any chunking: CR LF and LF CR one each, a lone CR or LF one.
+TEST(TextConversionTest, TheFirstQuestionMarkIsFoundByItsLine) {
+  struct Case {
+    const char* name;
+    Encoding from;
+    std::string bytes;
+    std::uint64_t line;
+  } const cases[] = {
+      {"none", Encoding::kUtf8, "a\nb", 0},
+      {"on the first line", Encoding::kUtf8, "a€\nb€", 1},
+      {"after LF", Encoding::kUtf8, "a\n\nb€", 3},
+      {"after CR LF and LF CR", Encoding::kUtf8, "a\r\nb\n\rc€", 3},
+      {"after lone CRs", Encoding::kUtf8, "a\r\rb€", 3},
+      {"a cut character at the end", Encoding::kUtf8, "a\nb\xD0", 2},
+      {"Windows-1251", Encoding::kWindows1251, "a\r\nb\x88", 2},  // 88h: the euro sign
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t chunk : {c.bytes.size() + 1, std::size_t{1}, std::size_t{2}}) {
+      Cp866Converter converter(c.from);
+      std::string out;
+      for (std::size_t at = 0; at < c.bytes.size(); at += chunk) {
+        converter.Put(Span(c.bytes.substr(at, chunk)), out);
+        out.clear();  // as a reader writes each piece away
+      }
+      converter.End(out);
+      EXPECT_EQ(converter.FirstUnmatchedLine(), c.line) << "chunk " << chunk;
+    }
+  }
+}
+
 TEST(TextConversionTest, ACharacterCutAtTheEndBecomesQuestionMarks) {
   std::uint64_t unmatched = 0;
   EXPECT_EQ(Converted(Encoding::kUtf8, "ab\xD0", 1, &unmatched), "ab?");
