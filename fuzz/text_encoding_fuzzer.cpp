@@ -55,10 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(Converted(from, bytes, chunk, chunked_unmatched, chunked_line) == whole);
   Check(chunked_unmatched == unmatched);
   // The first "?" is on the same line however the text came in chunks, and
-  // on a line the converted text has.
+  // on a line the converted text has (a lone CR ends a line too).
   Check(chunked_line == line);
   Check((unmatched == 0) == (line == 0));
-  Check(line <= 1 + static_cast<std::uint64_t>(std::count(whole.begin(), whole.end(), '\n')));
+  const auto ends =
+      std::count_if(whole.begin(), whole.end(), [](char c) { return c == '\n' || c == '\r'; });
+  Check(line <= 1 + static_cast<std::uint64_t>(ends));
   Check(unmatched <= bytes.size());
   Check(whole.size() <= 3 * bytes.size());
   if (from == text::Encoding::kCp866) Check(whole == std::string(bytes.begin(), bytes.end()));
